@@ -1,0 +1,51 @@
+// Pattern presentation, the three learning rules, one epoch of training and the evaluation
+// sweep. Every floating-point operation happens in the order the comments give; the
+// optimised epoch computes the same bits as the plain step-by-step routines.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "network_state.h"
+#include "random_source.h"
+
+namespace talverwick {
+
+// Gives every output unit the activation type and label.
+void SetOutputTypes(NetworkState& state, std::string_view activationType, std::string_view label);
+
+// Presents pattern p (1..NumPatterns): inputs take the pattern, net_j = x_i * w_ij + net_j over
+// i, then net_j = theta_j + net_j, then the activation, e_j = t_j - a_j and Desired = t_j.
+void PresentPattern(NetworkState& state, std::int32_t p);
+// Sum over j of e_j * e_j for the pattern last presented.
+double PatternSse(const NetworkState& state);
+// Outputs whose e_j * e_j is strictly below HitCriterion, for the pattern last presented.
+std::int32_t CountHits(const NetworkState& state);
+
+// The three rules update output unit j from the pattern just presented: every weight into j
+// in input order, then (unless thresholds are frozen) its threshold. A step that would store
+// a value that is not finite stores nothing more for that unit and returns false (overflow).
+bool DeltaRuleUpdate(NetworkState& state, std::int32_t j);
+bool SigmoidGradientUpdate(NetworkState& state, std::int32_t j);
+bool GaussianGradientUpdate(NetworkState& state, std::int32_t j);
+
+// PatternOrder = 1..P, then, when RandomizeOrder is on, a Fisher-Yates shuffle from `random`.
+void ShufflePatternOrder(NetworkState& state, RandomSource& random);
+
+// What an epoch reports to its caller.
+struct EpochOutcome {
+    std::int64_t Overflows = 0; // unit updates cut short because a value was not finite
+};
+
+// One epoch of online learning: shuffle, then present each pattern and let every output unit
+// learn by LearningRule. Requires the network to match the training set.
+EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random);
+
+// Hits and TotalSse of the present weights over all patterns in file order.
+void EvaluationSweep(NetworkState& state);
+
+// The SSE of the network as it stands, summed over the patterns in file order (the run's
+// epoch-0 row); leaves the unit records holding the last pattern.
+double StartingSse(NetworkState& state);
+
+} // namespace talverwick

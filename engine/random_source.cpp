@@ -1,0 +1,45 @@
+#include "random_source.h"
+
+#include <chrono>
+
+namespace talverwick {
+
+void MersenneRandomSource::Reseed() {
+    engine_.seed(NextSeed());
+}
+
+float MersenneRandomSource::Next() {
+    // The top 24 bits give every float of the form k / 2^24, all below 1.
+    return static_cast<float>(engine_() >> 40) * (1.0f / 16777216.0f);
+}
+
+namespace {
+std::uint64_t ClockSeed() {
+    std::random_device device;
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto wall =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t entropy = (std::uint64_t{device()} << 32) ^ device();
+    return ticks ^ (wall * 0x9E3779B97F4A7C15ull) ^ entropy;
+}
+} // namespace
+
+ClockRandomSource::ClockRandomSource() : MersenneRandomSource(ClockSeed()) {}
+
+std::uint64_t ClockRandomSource::NextSeed() {
+    return ClockSeed();
+}
+
+SeededRandomSource::SeededRandomSource(std::uint64_t seed)
+    : MersenneRandomSource(seed), seed_(seed) {}
+
+std::uint64_t SeededRandomSource::NextSeed() {
+    // splitmix64 of (seed, reseed count): distinct, repeatable sequences.
+    std::uint64_t z = seed_ + (++reseeds_) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+} // namespace talverwick

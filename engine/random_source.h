@@ -1,0 +1,55 @@
+// The program's one pseudo-random generator, behind a seam so tests can fix its sequence.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace talverwick {
+
+// Uniform values r with 0 <= r < 1, in single precision.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // Starts a new sequence (the old program re-seeded from the clock).
+    virtual void Reseed() = 0;
+    // The next value in [0, 1).
+    virtual float Next() = 0;
+};
+
+// A 64-bit Mersenne twister; its seeds come from `NextSeed`.
+class MersenneRandomSource : public RandomSource {
+public:
+    void Reseed() override;
+    float Next() override;
+
+protected:
+    explicit MersenneRandomSource(std::uint64_t seed) : engine_(seed) {}
+    virtual std::uint64_t NextSeed() = 0;
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// Seeded from the clock mixed with the system's random device, at start and at every Reseed.
+class ClockRandomSource final : public MersenneRandomSource {
+public:
+    ClockRandomSource();
+
+protected:
+    std::uint64_t NextSeed() override;
+};
+
+// A repeatable sequence: the n-th Reseed seeds with a value derived from `seed` and n.
+class SeededRandomSource final : public MersenneRandomSource {
+public:
+    explicit SeededRandomSource(std::uint64_t seed);
+
+protected:
+    std::uint64_t NextSeed() override;
+
+private:
+    std::uint64_t seed_;
+    std::uint64_t reseeds_ = 0;
+};
+
+} // namespace talverwick
