@@ -1,0 +1,43 @@
+// uninstall-talverwick-lite: asks for confirmation, finds the setup toolkit's uninstaller and
+// starts it on the installation log that lies beside this program.
+
+#include "launcher.h"
+#include "qt_message_boxes.h"
+#include "real_platform.h"
+
+#include <QApplication>
+#include <QDir>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// Where the uninstaller is looked for first: the Windows directory on Windows, elsewhere the
+// folder chosen when the launcher was built.
+QString SystemFolder() {
+#ifdef Q_OS_WIN
+    wchar_t buffer[MAX_PATH];
+    const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? QString::fromWCharArray(buffer, int(length))
+                                           : QString();
+#else
+    return QString::fromUtf8(TALVERWICK_UNINSTALL_SYSTEM_FOLDER);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false); // the launcher says when it is done
+    RealPlatform platform(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                          QDir::toNativeSeparators(SystemFolder()));
+    QtMessageBoxes messages;
+    Launcher launcher(platform, messages);
+    QObject::connect(&launcher, &Launcher::ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    launcher.run();
+    return app.exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "message_boxes.h"
+
+// Message boxes shown with QMessageBox; each CR in the text becomes a line break.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    QMessageBox::StandardButton show(QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                     const QString& title, const QString& text) override;
+};
