@@ -1,0 +1,76 @@
+// Message boxes and input boxes, behind seams so tests can answer them.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace talverwick {
+
+enum class MessageIcon { None, Information, Exclamation, Question, Critical };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// One modal message. Lines of `text` are joined with a carriage return ("\r").
+struct MessageRequest {
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer defaultButton = MessageAnswer::Ok;
+    QString title;
+    QString text;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows the message modally over `parent` and returns the button pressed.
+    virtual MessageAnswer Show(QWidget* parent, const MessageRequest& request) = 0;
+};
+
+class InputBoxes {
+public:
+    virtual ~InputBoxes() = default;
+    // Asks for one line of text; nothing when the user cancels.
+    virtual std::optional<QString> Ask(QWidget* parent, const QString& prompt,
+                                       const QString& title) = 0;
+};
+
+// QMessageBox with the CR line breaks shown as line breaks.
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    MessageAnswer Show(QWidget* parent, const MessageRequest& request) override;
+};
+
+// QInputDialog.
+class QtInputBoxes final : public InputBoxes {
+public:
+    std::optional<QString> Ask(QWidget* parent, const QString& prompt,
+                               const QString& title) override;
+};
+
+// Test doubles: record every request and answer from a script (Ok, or the default button,
+// when the script runs dry).
+class RecordingMessageBoxes final : public MessageBoxes {
+public:
+    MessageAnswer Show(QWidget* parent, const MessageRequest& request) override;
+    std::vector<MessageRequest> shown;
+    std::vector<MessageAnswer> answers;
+};
+
+// Answers the n-th question with answers[n] (nothing, like Cancel, past the end).
+class ScriptedInputBoxes final : public InputBoxes {
+public:
+    std::optional<QString> Ask(QWidget* parent, const QString& prompt,
+                               const QString& title) override;
+    struct Question {
+        QString prompt;
+        QString title;
+    };
+    std::vector<Question> asked;
+    std::vector<std::optional<QString>> answers;
+};
+
+} // namespace talverwick

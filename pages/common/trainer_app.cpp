@@ -1,0 +1,197 @@
+#include "trainer_app.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace talverwick {
+
+TrainerPage::TrainerPage(TrainerApp& app) : QWidget(nullptr), app_(app) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+TrainerPage::~TrainerPage() {
+    app_.PageClosed(this);
+}
+
+void TrainerPage::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        app_.PageClosed(this);
+    }
+}
+
+Services Services::Real() {
+    Services services;
+    services.messages = std::make_unique<QtMessageBoxes>();
+    services.inputs = std::make_unique<QtInputBoxes>();
+    services.random = std::make_unique<ClockRandomSource>();
+    return services;
+}
+
+TrainerApp::TrainerApp(Services services) : services_(std::move(services)) {
+    qApp->installEventFilter(this);
+}
+
+TrainerApp::~TrainerApp() {
+    qApp->removeEventFilter(this);
+    exiting_ = true;
+    for (TrainerPage* page : OpenPages()) {
+        delete page;
+    }
+}
+
+MessageAnswer TrainerApp::Message(QWidget* parent, const MessageRequest& request) {
+    return services_.messages->Show(parent, request);
+}
+
+void TrainerApp::RegisterPage(PageId id, PageFactory factory) {
+    factories_[static_cast<std::size_t>(id)] = std::move(factory);
+}
+
+TrainerPage* TrainerApp::Find(PageId id) const {
+    return pages_[static_cast<std::size_t>(id)];
+}
+
+TrainerPage* TrainerApp::Open(PageId id) {
+    TrainerPage*& slot = pages_[static_cast<std::size_t>(id)];
+    if (slot == nullptr) {
+        const PageFactory& factory = factories_[static_cast<std::size_t>(id)];
+        if (!factory) {
+            return nullptr;
+        }
+        TrainerPage* page = factory(*this);
+        slot = page;
+        stacking_.push_back(page);
+    }
+    ShowAndActivate(slot);
+    return slot;
+}
+
+void TrainerApp::Close(PageId id) {
+    ClosePage(Find(id));
+}
+
+void TrainerApp::ShowAndActivate(TrainerPage* page) {
+    page->show();
+    page->raise();
+    page->activateWindow();
+    NoteActivation(page);
+}
+
+void TrainerApp::ClosePage(TrainerPage* page) {
+    if (page != nullptr) {
+        page->close();
+    }
+}
+
+void TrainerApp::PageClosed(TrainerPage* page) {
+    const auto it = std::find(stacking_.begin(), stacking_.end(), page);
+    if (it == stacking_.end()) {
+        return;
+    }
+    stacking_.erase(it);
+    std::replace(pages_.begin(), pages_.end(), page, static_cast<TrainerPage*>(nullptr));
+    if (activePage_ == page) {
+        activePage_ = nullptr;
+    }
+    if (exiting_) {
+        return;
+    }
+    if (stacking_.empty()) {
+        emit lastPageClosed();
+    } else if (activePage_ == nullptr) {
+        ShowAndActivate(stacking_.back()); // the page beneath becomes the active one
+    }
+}
+
+void TrainerApp::ExitProgram() {
+    exiting_ = true;
+    for (TrainerPage* page : OpenPages()) {
+        page->close();
+    }
+    stacking_.clear();
+    pages_.fill(nullptr);
+    activePage_ = nullptr;
+    emit lastPageClosed();
+}
+
+std::vector<TrainerPage*> TrainerApp::OpenPages() const {
+    return stacking_;
+}
+
+void TrainerApp::NoteActivation(TrainerPage* page) {
+    if (RunInProgress() || exiting_ || page == activePage_ || !page->isVisible()) {
+        return;
+    }
+    activePage_ = page;
+    stacking_.erase(std::find(stacking_.begin(), stacking_.end(), page));
+    stacking_.push_back(page);
+    page->OnActivated();
+}
+
+void TrainerApp::BeginRun(QWidget* stopControl) {
+    stopControl_ = stopControl;
+    if (stopControl != nullptr) {
+        stopControl->setFocus();
+    }
+}
+
+void TrainerApp::EndRun() {
+    stopControl_.clear();
+}
+
+bool TrainerApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto* page = qobject_cast<TrainerPage*>(watched);
+            page != nullptr &&
+            std::find(stacking_.begin(), stacking_.end(), page) != stacking_.end()) {
+            NoteActivation(page);
+        }
+    }
+    if (RunInProgress() && BlockedDuringRun(watched, event)) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TrainerApp::BlockedDuringRun(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        break;
+    default:
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || qobject_cast<TrainerPage*>(widget->window()) == nullptr) {
+        return false; // message boxes shown during a run take input
+    }
+    QWidget* stop = stopControl_.data();
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (auto* button = qobject_cast<QAbstractButton*>(stop)) {
+            button->click();
+        }
+        return true;
+    }
+    const bool onStop = stop != nullptr && (widget == stop || stop->isAncestorOf(widget));
+    return !onStop || event->type() == QEvent::Close;
+}
+
+} // namespace talverwick

@@ -1,0 +1,149 @@
+// The application object of the trainer: it owns the network state, the program-wide values,
+// the seams to the outside world and one instance slot per page.
+//
+// Opening a page creates it when it is absent (its constructor does the page's load handling,
+// once), shows it non-modal and makes it the active page; an open page is only raised.
+// Closing a page destroys it. The program ends when its last page closes, or at once through
+// ExitProgram.
+//
+// "Activation" of a page means what it meant on the old desktop: the page becomes the active
+// one among the program's own pages. Returning from another application, the close of a
+// message box and anything during a training run do not count.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "message_boxes.h"
+#include "network_state.h"
+#include "random_source.h"
+
+namespace talverwick {
+
+class TrainerApp;
+class TrainerPage;
+
+// The pages of the trainer. Each page class names its own id as `static constexpr PageId kId`.
+enum class PageId {
+    LoadFile,
+    Perceptron,
+    WeightStart,
+    BiasStart,
+    TestPerceptron,
+    ProbeNetwork,
+    SaveResults,
+    PlotSSEdata,
+    Generalize,
+};
+inline constexpr std::size_t kPageCount = 9;
+
+// Creates a page; its constructor does the page's load handling.
+using PageFactory = std::function<TrainerPage*(TrainerApp&)>;
+
+// Every page of the trainer derives from this: it knows the application and is told when it
+// becomes the active page.
+class TrainerPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrainerPage(TrainerApp& app);
+    ~TrainerPage() override;
+
+    TrainerApp& App() const { return app_; }
+    // Runs each time the page becomes the active page of the program.
+    virtual void OnActivated() {}
+
+protected:
+    // Pages that handle their close box call this base after deciding to close.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TrainerApp& app_;
+};
+
+// The seams to the world outside the program. Tests put doubles in their place.
+struct Services {
+    std::unique_ptr<MessageBoxes> messages;
+    std::unique_ptr<InputBoxes> inputs;
+    std::unique_ptr<RandomSource> random;
+
+    // The real implementations.
+    static Services Real();
+};
+
+class TrainerApp final : public QObject {
+    Q_OBJECT
+public:
+    explicit TrainerApp(Services services);
+    ~TrainerApp() override;
+
+    NetworkState& State() { return state_; }
+    Services& World() { return services_; }
+    RandomSource& Random() { return *services_.random; }
+
+    // Shows a message over `parent` through the message seam.
+    MessageAnswer Message(QWidget* parent, const MessageRequest& request);
+
+    // Result of the last shape check of the generalization page; outlives that page.
+    bool NewFileShapeMismatch = false;
+
+    // Tells the application how to create a page. Each page library registers its pages
+    // (RegisterSetupPages, RegisterAnalysisPages), so libraries need not know each other.
+    void RegisterPage(PageId id, PageFactory factory);
+
+    // The open page, or nullptr.
+    TrainerPage* Find(PageId id) const;
+    template <class P> P* Find() const { return static_cast<P*>(Find(P::kId)); }
+
+    // Creates the page when it is absent, shows it and makes it the active page.
+    TrainerPage* Open(PageId id);
+    template <class P> P* Open() { return static_cast<P*>(Open(P::kId)); }
+
+    // Closes (destroys) the page when it is open.
+    void Close(PageId id);
+    void ClosePage(TrainerPage* page);
+
+    // Ends the program at once: every page closes, nothing is asked or saved.
+    void ExitProgram();
+
+    // The program's own page that is active, or nullptr.
+    TrainerPage* ActivePage() const { return activePage_; }
+    // Every open page, the most recently activated last.
+    std::vector<TrainerPage*> OpenPages() const;
+
+    // While a run goes, no page takes input except `stopControl` (and Esc, which presses it);
+    // no page is activated and no page can be closed.
+    void BeginRun(QWidget* stopControl);
+    void EndRun();
+    bool RunInProgress() const { return !stopControl_.isNull(); }
+
+signals:
+    // The last page has closed.
+    void lastPageClosed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TrainerPage;
+    void ShowAndActivate(TrainerPage* page);
+    void PageClosed(TrainerPage* page);
+    void NoteActivation(TrainerPage* page);
+    bool BlockedDuringRun(QObject* watched, QEvent* event);
+
+    NetworkState state_;
+    Services services_;
+    std::array<PageFactory, kPageCount> factories_;
+    std::array<TrainerPage*, kPageCount> pages_{};
+    std::vector<TrainerPage*> stacking_; // open pages, the most recently activated last
+    TrainerPage* activePage_ = nullptr;
+    QPointer<QWidget> stopControl_;
+    bool exiting_ = false;
+};
+
+} // namespace talverwick
