@@ -16,8 +16,14 @@ std::size_t Index(std::int32_t k) {
 
 void SetOutputTypes(NetworkState& state, std::string_view activationType, std::string_view label) {
     for (std::int32_t j = 1; j <= state.NumOutputs; ++j) {
-        state.OutputUnits[Index(j)].ActivationType = activationType;
-        state.OutputUnits[Index(j)].UnitLabel = label;
+        UnitRecord& unit = state.OutputUnits[Index(j)];
+        // Comparing first keeps the per-epoch call from copying strings.
+        if (unit.ActivationType != activationType) {
+            unit.ActivationType = activationType;
+        }
+        if (unit.UnitLabel != label) {
+            unit.UnitLabel = label;
+        }
     }
 }
 

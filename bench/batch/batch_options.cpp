@@ -1,0 +1,251 @@
+#include "batch_options.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "box_numbers.h"
+
+namespace talverwick {
+
+namespace {
+
+// A refused command line; the text is the whole reason.
+struct OptionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+double NumberValue(const std::string& option, const std::string& text) {
+    const std::optional<double> value = CLocaleNumberReader().ReadNumber(text);
+    if (!value) {
+        throw OptionError(option + " " + Quoted(text) + " is not a number");
+    }
+    return *value;
+}
+
+// A box text that must hold a whole number within the 32-bit range after rounding.
+void CheckWholeNumber(const std::string& option, const std::string& text) {
+    if (!WholeNumber32(NumberValue(option, text))) {
+        throw OptionError(option + " " + Quoted(text) +
+                          " is not a whole number from -2147483648 to 2147483647");
+    }
+}
+
+std::string OneOf(const std::string& option, const std::string& text,
+                  std::initializer_list<const char*> choices) {
+    std::string list;
+    for (const char* choice : choices) {
+        if (text == choice) {
+            return text;
+        }
+        if (!list.empty()) {
+            list += '|';
+        }
+        list += choice;
+    }
+    throw OptionError(option + " " + Quoted(text) + " must be one of " + list);
+}
+
+// MIN,MAX,SIGN with 0 <= MIN <= MAX, as the range pages accept them.
+StartRange RangeValue(const std::string& option, const std::string& text) {
+    const auto first = text.find(',');
+    const auto second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos || text.find(',', second + 1) != std::string::npos) {
+        throw OptionError(option + " " + Quoted(text) +
+                          " must be MIN,MAX,SIGN (for example 0,0.1,Both)");
+    }
+    StartRange range;
+    range.Min = NumberValue(option + " minimum", text.substr(0, first));
+    range.Max = NumberValue(option + " maximum", text.substr(first + 1, second - first - 1));
+    range.Sign = OneOf(option + " sign", text.substr(second + 1), {kSignPos, kSignNeg, kSignBoth});
+    if (range.Min < 0.0) {
+        throw OptionError(option + " minimum " + Quoted(text.substr(0, first)) +
+                          " cannot be negative (it is an absolute value)");
+    }
+    if (range.Max < range.Min) {
+        throw OptionError(option + " maximum is below its minimum");
+    }
+    return range;
+}
+
+std::uint64_t SeedValue(const std::string& option, const std::string& text) {
+    std::uint64_t seed = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        throw OptionError(option + " " + Quoted(text) +
+                          " is not a whole number from 0 to 18446744073709551615");
+    }
+    return seed;
+}
+
+void SetUntil(BatchOptions& options, const std::string& text) {
+    const std::string until = OneOf("--until", text, {"max", "hits", "both"});
+    options.Boxes.Check1 = {until == "hits" ? 0 : 1, until == "max" ? 0 : 1};
+}
+
+// Applies one option that takes a value.
+void ApplyValue(BatchOptions& options, const std::string& option, const std::string& value,
+                bool& rateGiven) {
+    if (option == "--rule") {
+        options.Rule = OneOf(option, value, {kRuleDelta, kRuleGradient, kRuleOrvane});
+    } else if (option == "--rate") {
+        NumberValue(option, value);
+        options.Boxes.LRateBox = value;
+        rateGiven = true;
+    } else if (option == "--criterion") {
+        NumberValue(option, value);
+        options.Boxes.MinErrorBox = value;
+    } else if (option == "--epochs") {
+        CheckWholeNumber(option, value);
+        options.Boxes.SweepsBox = value;
+    } else if (option == "--printout") {
+        CheckWholeNumber(option, value);
+        options.Boxes.PrintSweepsBox = value;
+    } else if (option == "--until") {
+        SetUntil(options, value);
+    } else if (option == "--order") {
+        options.RandomizeOrder = OneOf(option, value, {"random", "file"}) == "random";
+    } else if (option == "--thresholds") {
+        options.FreezeThresholds = OneOf(option, value, {"train", "freeze"}) == "freeze";
+    } else if (option == "--weight-start") {
+        options.WeightStart = RangeValue(option, value);
+    } else if (option == "--threshold-start") {
+        options.ThresholdStart = RangeValue(option, value);
+    } else if (option == "--seed") {
+        options.Seed = SeedValue(option, value);
+    }
+}
+
+bool TakesValue(const std::string& option) {
+    static const char* const kValued[] = {
+        "--rule",  "--rate",       "--criterion",    "--epochs",          "--printout", "--until",
+        "--order", "--thresholds", "--weight-start", "--threshold-start", "--seed"};
+    for (const char* name : kValued) {
+        if (option == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ApplyFlag(BatchOptions& options, const std::string& option) {
+    if (option == "--help" || option == "-h") {
+        options.Help = true;
+    } else if (option == "--print-weights") {
+        options.PrintWeights = true;
+    } else if (option == "--report" || option == "--sections") {
+        throw OptionError(option +
+                          " is not available yet: it comes with the results report writer");
+    } else {
+        throw OptionError("unknown option " + Quoted(option) + " (try --help)");
+    }
+}
+
+void SetFile(BatchOptions& options, const std::string& argument) {
+    if (!options.File.empty()) {
+        throw OptionError("unexpected argument " + Quoted(argument) +
+                          ": give one training file only");
+    }
+    options.File = argument;
+}
+
+BatchOptions Parse(const std::vector<std::string>& args) {
+    BatchOptions options;
+    bool rateGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t n = 0; n < args.size(); ++n) {
+        std::string option = args[n];
+        if (optionsEnded || option.size() < 2 || option[0] != '-') {
+            SetFile(options, option);
+            continue;
+        }
+        if (option == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::optional<std::string> value;
+        if (const auto equals = option.find('='); equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        if (!TakesValue(option)) {
+            if (value) {
+                throw OptionError("option " + option + " takes no value");
+            }
+            ApplyFlag(options, option);
+            continue;
+        }
+        if (!value) {
+            if (n + 1 == args.size()) {
+                throw OptionError("option " + option + " needs a value (try --help)");
+            }
+            value = args[++n];
+        }
+        ApplyValue(options, option, *value, rateGiven);
+    }
+    if (!rateGiven && options.Rule == kRuleOrvane) {
+        options.Boxes.LRateBox = "0.10"; // the rate the setup page offers with this rule
+    }
+    if (!options.Help && options.File.empty()) {
+        throw OptionError("no training file given (try --help)");
+    }
+    return options;
+}
+
+} // namespace
+
+ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
+    try {
+        return {Parse(args), {}};
+    } catch (const OptionError& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+std::string BatchUsage() {
+    return R"(Usage: talverwick-batch FILE.net [options]
+
+Trains a single-layer perceptron on the training file FILE.net exactly as the
+trainer's "Start Training" button does, without a window, and prints the run.
+
+Options (the defaults are those of the training setup page):
+  --rule Delta|Gradient|Orvane    learning rule (Delta)
+  --rate R                        learning rate (0.50; 0.10 with Orvane)
+  --criterion C                   squared error below which an output is a hit (0.01)
+  --epochs N                      maximum number of epochs (1000)
+  --printout K                    epochs between printouts (100; 0 or less prints none)
+  --until max|hits|both           end at the maximum, when every output is a hit,
+                                  or at whichever comes first (both)
+  --order random|file             shuffle the patterns every epoch or keep file order
+                                  (random)
+  --thresholds train|freeze       train the thresholds or hold them constant (train)
+  --weight-start MIN,MAX,SIGN     absolute range and sign (Pos, Neg or Both) of the
+                                  random starting weights (0,0.1,Both)
+  --threshold-start MIN,MAX,SIGN  the same for the starting thresholds (0,0,Both)
+  --seed S                        repeatable random numbers from the whole number S
+                                  (default: seeded from the clock)
+  --print-weights                 print the trained weights and thresholds
+  --help                          print this help
+  --report and --sections are not available yet; they come with the results report
+  writer.
+
+Numbers are written with a period as decimal point; an option's value may also be
+given as --option=VALUE.
+
+Output: one line "epoch <n> sse <sse> hits <h> misses <m>" per printout, then
+"final epoch <n> sse <sse> hits <h> misses <m>"; with --print-weights one line
+"weight <i> <j> <w>" per connection (input i to output j) and "threshold <j> <t>"
+per output unit. Numbers are printed with 17 significant digits.
+
+Ctrl-C stops the run after the current epoch and prints the results so far.
+Exit status: 0 when the run ends, 2 for a bad file, option or value (one line on
+standard error), 130 when the run was stopped with Ctrl-C.
+)";
+}
+
+} // namespace talverwick

@@ -1,0 +1,48 @@
+// The command line of talverwick-batch, the headless batch trainer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run_driver.h"
+
+namespace talverwick {
+
+// A range for random starts: absolute values from Min to Max, with a sign mode.
+struct StartRange {
+    double Min = 0.0;
+    double Max = 0.0;
+    std::string Sign = kSignBoth;
+};
+
+// Everything the command line sets; the defaults are those of the training setup page.
+struct BatchOptions {
+    bool Help = false;
+    std::string File;              // the training file
+    std::string Rule = kRuleDelta; // LearningRule
+    SetupBoxes Boxes;              // the four box texts and the two ending methods
+    bool RandomizeOrder = true;    // --order random
+    bool FreezeThresholds = false; // --thresholds freeze
+    StartRange WeightStart{0.0, 0.1, kSignBoth};
+    StartRange ThresholdStart{0.0, 0.0, kSignBoth};
+    std::optional<std::uint64_t> Seed; // nothing: seeded from the clock
+    bool PrintWeights = false;
+};
+
+// The options, or the one-line reason why the command line is refused.
+struct ParsedOptions {
+    std::optional<BatchOptions> Options;
+    std::string Error;
+};
+
+// Parses the arguments that follow the program name. Numbers use a period as decimal point.
+// Box values are checked for being numbers (and whole numbers in the 32-bit range where a
+// whole number is wanted); their limits are left to the run's own settings checks.
+ParsedOptions ParseBatchOptions(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string BatchUsage();
+
+} // namespace talverwick

@@ -1,0 +1,112 @@
+#include "batch_trainer.h"
+
+#include <memory>
+
+#include "console_display.h"
+#include "network_state.h"
+#include "random_source.h"
+#include "training_file.h"
+
+namespace talverwick {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+std::string BareName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the setup page puts in place when it loads after a file was picked.
+void SetUpAsThePageDoes(NetworkState& state, const BatchOptions& options) {
+    state.TrainingFileName = BareName(options.File);
+    state.NewRunFlag = 1;
+    state.AllocateNetwork();
+    state.LearningRule = options.Rule;
+    state.RandomizeOrder = options.RandomizeOrder;
+    state.FreezeThresholds = options.FreezeThresholds;
+    state.MinStartWeight = options.WeightStart.Min;
+    state.MaxStartWeight = options.WeightStart.Max;
+    state.WeightSign = options.WeightStart.Sign;
+    state.MinStartThreshold = options.ThresholdStart.Min;
+    state.MaxStartThreshold = options.ThresholdStart.Max;
+    state.ThresholdSign = options.ThresholdStart.Sign;
+}
+
+void PrintWeights(const NetworkState& state, std::ostream& out) {
+    for (std::int32_t i = 1; i <= state.NumInputs; ++i) {
+        for (std::int32_t j = 1; j <= state.NumOutputs; ++j) {
+            out << "weight " << i << ' ' << j << ' ' << Digits17(state.Weights(i, j).Weight)
+                << '\n';
+        }
+    }
+    for (std::int32_t j = 1; j <= state.NumOutputs; ++j) {
+        out << "threshold " << j << ' '
+            << Digits17(state.OutputUnits[static_cast<std::size_t>(j)].Threshold) << '\n';
+    }
+}
+
+std::unique_ptr<RandomSource> MakeRandom(const BatchOptions& options) {
+    if (options.Seed) {
+        return std::make_unique<SeededRandomSource>(*options.Seed);
+    }
+    return std::make_unique<ClockRandomSource>();
+}
+
+int Train(const BatchOptions& options, std::ostream& out, std::ostream& err,
+          const volatile std::sig_atomic_t& stop) {
+    NetworkState state;
+    if (const auto error = ReadTrainingFile(state, options.File)) {
+        err << "talverwick-batch: " << error->Message << '\n';
+        return kBatchBadInput;
+    }
+    SetUpAsThePageDoes(state, options);
+    const std::unique_ptr<RandomSource> random = MakeRandom(options);
+    const CLocaleNumberReader numbers;
+    ConsoleDisplay display(out, err, stop);
+    SetupBoxes boxes = options.Boxes;
+    if (!StartTraining(state, boxes, RunSeams{*random, numbers, display})) {
+        return kBatchBadInput; // the settings check has printed why
+    }
+    if (options.PrintWeights) {
+        PrintWeights(state, out);
+    }
+    out.flush();
+    if (stop != 0) {
+        err << "talverwick-batch: stopped at epoch " << state.EpochCount << '\n';
+        return kBatchStopped;
+    }
+    return kBatchDone;
+}
+
+} // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const volatile std::sig_atomic_t& stop) {
+    const ParsedOptions parsed = ParseBatchOptions(args);
+    if (!parsed.Options) {
+        err << "talverwick-batch: " << parsed.Error << '\n';
+        return kBatchBadInput;
+    }
+    if (parsed.Options->Help) {
+        out << BatchUsage();
+        return kBatchDone;
+    }
+    return Train(*parsed.Options, out, err, stop);
+}
+
+const volatile std::sig_atomic_t& InstallInterruptFlag() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND; // a second Ctrl-C ends the program
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    return interrupted;
+}
+
+} // namespace talverwick

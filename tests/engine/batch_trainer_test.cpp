@@ -1,0 +1,138 @@
+#include "batch_trainer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace talverwick {
+namespace {
+
+const std::string kAnd = std::string(TALVERWICK_EXAMPLES) + "/and.net";
+const std::string kXor = std::string(TALVERWICK_EXAMPLES) + "/xor.net";
+
+struct BatchResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BatchResult Batch(const std::vector<std::string>& args, std::sig_atomic_t stop = 0) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const volatile std::sig_atomic_t flag = stop;
+    const int status = RunBatch(args, out, err, flag);
+    return {status, out.str(), err.str()};
+}
+
+TEST(BatchTrainer, FileOrderFromZeroWeights_PrintsTheHandComputedRun) {
+    // Delta rule, rate 0.5, patterns in file order, every start 0: worked out by hand, epoch
+    // by epoch, the weights end at (1, 0.5) and the threshold at -1.5 after five epochs.
+    const BatchResult run = Batch({kAnd, "--order", "file", "--weight-start", "0,0,Pos",
+                                   "--printout", "1", "--print-weights"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "epoch 1 sse 3 hits 1 misses 3\n"
+                       "epoch 2 sse 2 hits 2 misses 2\n"
+                       "epoch 3 sse 1 hits 3 misses 1\n"
+                       "epoch 4 sse 2 hits 2 misses 2\n"
+                       "epoch 5 sse 0 hits 4 misses 0\n"
+                       "final epoch 5 sse 0 hits 4 misses 0\n"
+                       "weight 1 1 1\n"
+                       "weight 2 1 0.5\n"
+                       "threshold 1 -1.5\n");
+}
+
+TEST(BatchTrainer, FixedSeed_RepeatsTheRunAndEndsWithAllHits) {
+    const std::vector<std::string> args = {kAnd, "--order",         "file",         "--seed",
+                                           "1",  "--print-weights", "--printout=10"};
+    const BatchResult first = Batch(args);
+    const BatchResult second = Batch(args);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out.find("hits 4 misses 0\nweight 1 1 "), std::string::npos) << first.out;
+    EXPECT_NE(Batch({kAnd, "--order", "file", "--seed", "2", "--print-weights"}).out, first.out);
+}
+
+TEST(BatchTrainer, StopRequest_PrintsTheResultSoFarAndExits130) {
+    const BatchResult run = Batch({kXor, "--until", "hits", "--printout", "0"}, 1);
+    EXPECT_EQ(run.status, 130);
+    EXPECT_EQ(run.out.substr(0, 14), "final epoch 1 ");
+    EXPECT_EQ(run.err, "talverwick-batch: stopped at epoch 1\n");
+}
+
+TEST(BatchTrainer, InterruptHandler_SetsTheStopFlag) {
+    const volatile std::sig_atomic_t& stop = InstallInterruptFlag();
+    EXPECT_EQ(stop, 0);
+    std::raise(SIGINT);
+    EXPECT_NE(stop, 0);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+TEST(BatchTrainer, Help_PrintsUsageAndSucceeds) {
+    const BatchResult run = Batch({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: talverwick-batch FILE.net [options]\n", 0), 0u);
+    EXPECT_NE(run.out.find("--report"), std::string::npos);
+}
+
+TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Row rows[] = {
+        {{}, "no training file given (try --help)"},
+        {{kAnd, "--bogus"}, "unknown option \"--bogus\" (try --help)"},
+        {{kAnd, "--rate"}, "option --rate needs a value (try --help)"},
+        {{kAnd, "--rate", "abc"}, "--rate \"abc\" is not a number"},
+        {{kAnd, "--epochs", "1e12"},
+         "--epochs \"1e12\" is not a whole number from -2147483648 to 2147483647"},
+        {{kAnd, "--rule", "delta"}, "--rule \"delta\" must be one of Delta|Gradient|Orvane"},
+        {{kAnd, "--until", "never"}, "--until \"never\" must be one of max|hits|both"},
+        {{kAnd, "--weight-start", "0,1"},
+         "--weight-start \"0,1\" must be MIN,MAX,SIGN (for example 0,0.1,Both)"},
+        {{kAnd, "--weight-start", "-1,1,Pos"},
+         "--weight-start minimum \"-1\" cannot be negative (it is an absolute value)"},
+        {{kAnd, "--threshold-start", "0.5,0.2,Both"},
+         "--threshold-start maximum is below its minimum"},
+        {{kAnd, "--seed", "-1"},
+         "--seed \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{kAnd, "--print-weights=yes"}, "option --print-weights takes no value"},
+        {{kAnd, kXor}, "unexpected argument \"" + kXor + "\": give one training file only"},
+        {{kAnd, "--report", "r.txt"},
+         "--report is not available yet: it comes with the results report writer"},
+        {{kAnd, "--rate", "-1"}, "Learning Rate: Learning rate cannot be negative"},
+        {{kAnd, "--epochs", "0"},
+         "Maximum Epochs: Maximum number of training epochs must be greater than zero."},
+        {{std::string(TALVERWICK_EXAMPLES) + "/missing.net"},
+         "missing.net: the file cannot be opened (No such file or directory)."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const BatchResult run = Batch(row.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "talverwick-batch: " + row.line + "\n");
+    }
+}
+
+TEST(BatchTrainer, OrvaneWithoutRate_UsesTheRateThePageOffers) {
+    // With rate 0.10 and a criterion no output can meet, the run ends at the maximum.
+    const BatchResult run = Batch({kAnd, "--rule", "Orvane", "--epochs", "3", "--printout", "1",
+                                   "--criterion", "0", "--seed", "4"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("final epoch 3 "), std::string::npos) << run.out;
+    const BatchResult explicitRate =
+        Batch({kAnd, "--rule", "Orvane", "--rate", "0.10", "--epochs", "3", "--printout", "1",
+               "--criterion", "0", "--seed", "4"});
+    EXPECT_EQ(run.out, explicitRate.out);
+    const BatchResult otherRate = Batch({kAnd, "--rule", "Orvane", "--rate", "0.5", "--epochs", "3",
+                                         "--printout", "1", "--criterion", "0", "--seed", "4"});
+    EXPECT_NE(run.out, otherRate.out);
+}
+
+} // namespace
+} // namespace talverwick

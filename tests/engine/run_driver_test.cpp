@@ -1,0 +1,458 @@
+#include "run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "learning.h"
+#include "random_start.h"
+#include "recording_display.h"
+#include "training_file.h"
+
+namespace talverwick {
+namespace {
+
+// The state the setup page leaves after `file` from the examples was loaded: units and
+// weights sized for it and the page's default settings in place.
+NetworkState LoadedState(const char* file) {
+    NetworkState state;
+    const auto error = ReadTrainingFile(state, std::string(TALVERWICK_EXAMPLES) + "/" + file);
+    EXPECT_FALSE(error) << error->Message;
+    state.AllocateNetwork();
+    state.LearningRule = kRuleDelta;
+    state.RandomizeOrder = true;
+    state.FreezeThresholds = false;
+    state.MaxStartWeight = 0.1;
+    state.WeightSign = kSignBoth;
+    state.ThresholdSign = kSignBoth;
+    return state;
+}
+
+SetupBoxes Boxes(const char* sweeps, const char* rate, const char* printout, const char* hit,
+                 std::int32_t atMax = 1, std::int32_t atAllHits = 1) {
+    SetupBoxes boxes;
+    boxes.SweepsBox = sweeps;
+    boxes.LRateBox = rate;
+    boxes.PrintSweepsBox = printout;
+    boxes.MinErrorBox = hit;
+    boxes.Check1 = {atMax, atAllHits};
+    return boxes;
+}
+
+std::vector<double> HistoryColumn(const NetworkState& state, int column) {
+    std::vector<double> values;
+    for (std::int32_t k = 1; k <= state.SseRecordCount; ++k) {
+        values.push_back(state.SseHistory[static_cast<std::size_t>(k)][column]);
+    }
+    return values;
+}
+
+std::vector<std::int32_t> PrintedEpochs(const RecordingDisplay& display) {
+    std::vector<std::int32_t> epochs;
+    for (const StatusLines& lines : display.Printouts) {
+        epochs.push_back(lines.Epochs);
+    }
+    return epochs;
+}
+
+// The general error message, written out in full.
+std::string General(const std::string& description) {
+    return "This version of the code has encountered an error.\r"
+           "It would be helpful if you could report this error to the Talverwick Lite "
+           "maintainers\r"
+           "Please include the following error message as well as\r"
+           "where the error occured and what version of windows you are using:\r" +
+           description + " ";
+}
+
+constexpr double kNotCopied = -7.0;
+constexpr std::int32_t kNotCopiedWhole = -7;
+
+struct ValidationCase {
+    const char* name;
+    SetupBoxes boxes;
+    std::int32_t epochCount; // > 0: Continue Training after this many epochs
+    const char* title;       // nullptr: accepted without a message
+    RunMessageIcon icon;
+    std::string text;
+    SetupBoxes corrected;
+    double rate;
+    std::int32_t printout;
+    double criterion;
+    std::int32_t maxEpochs;
+};
+
+void PrintTo(const ValidationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Validation : public testing::TestWithParam<ValidationCase> {};
+
+TEST_P(Validation, RefusesOrCopiesExactly) {
+    const ValidationCase& c = GetParam();
+    NetworkState state;
+    state.NewRunFlag = c.epochCount > 0 ? 0 : 1;
+    state.EpochCount = c.epochCount;
+    state.LearningRate = kNotCopied;
+    state.PrintoutInterval = kNotCopiedWhole;
+    state.HitCriterion = 0.25;
+    state.MaxEpochs = kNotCopiedWhole;
+    SetupBoxes boxes = c.boxes;
+    RecordingDisplay display;
+
+    const bool accepted = ValidateSettings(state, boxes, CLocaleNumberReader(), display);
+
+    EXPECT_EQ(accepted, c.title == nullptr);
+    EXPECT_EQ(state.StopAtMaxEpochs, c.boxes.Check1[0]);
+    EXPECT_EQ(state.StopWhenAllHits, c.boxes.Check1[1]);
+    if (c.title == nullptr) {
+        EXPECT_TRUE(display.Messages.empty());
+        EXPECT_EQ(display.Log, std::vector<std::string>{"buttons hidden"});
+    } else {
+        ASSERT_EQ(display.Messages.size(), 1u);
+        EXPECT_EQ(display.Messages[0].Icon, c.icon);
+        EXPECT_EQ(display.Messages[0].Title, c.title);
+        EXPECT_EQ(display.Messages[0].Text, c.text);
+        EXPECT_EQ(display.Log, std::vector<std::string>{"message"}); // buttons untouched
+    }
+    EXPECT_EQ(boxes.SweepsBox, c.corrected.SweepsBox);
+    EXPECT_EQ(boxes.LRateBox, c.corrected.LRateBox);
+    EXPECT_EQ(boxes.PrintSweepsBox, c.corrected.PrintSweepsBox);
+    EXPECT_EQ(boxes.MinErrorBox, c.corrected.MinErrorBox);
+    EXPECT_EQ(boxes.Check1, c.corrected.Check1);
+    EXPECT_EQ(state.LearningRate, c.rate);
+    EXPECT_EQ(state.PrintoutInterval, c.printout);
+    EXPECT_EQ(state.HitCriterion, c.criterion);
+    EXPECT_EQ(state.MaxEpochs, c.maxEpochs);
+}
+
+const SetupBoxes kDefaults = Boxes("1000", "0.50", "100", "0.01");
+constexpr RunMessageIcon kBang = RunMessageIcon::Exclamation;
+constexpr RunMessageIcon kPlain = RunMessageIcon::None;
+const char* const kEpochsTitle = "Maximum Epochs";
+const char* const kEpochsText = "Maximum number of training epochs must be greater than zero.";
+const std::string kRange = " is outside the range of whole numbers (-2147483648 to 2147483647).";
+
+// Copied value when the conversion got that far, kNotCopied otherwise.
+const ValidationCase kValidationCases[] = {
+    {"Defaults", kDefaults, 0, nullptr, kPlain, "", kDefaults, 0.5, 100, 0.01, 1000},
+    {"ZeroEpochs", Boxes("0", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang, kEpochsText,
+     Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"NegativeEpochs", Boxes("-5", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang, kEpochsText,
+     Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"EpochsRoundingToZero", Boxes("0.4", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang,
+     kEpochsText, Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25,
+     kNotCopiedWhole},
+    {"HalfEpochRoundsToEvenZero", Boxes("0.5", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang,
+     kEpochsText, Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25,
+     kNotCopiedWhole},
+    {"OneAndAHalfEpochsRoundToTwo", Boxes("1.5", "0.5", "100", "0.01"), 0, nullptr, kPlain, "",
+     Boxes("1.5", "0.5", "100", "0.01"), 0.5, 100, 0.01, 2},
+    {"HalvesRoundToEven", Boxes("2.5", "0.5", "100.5", "0.01"), 0, nullptr, kPlain, "",
+     Boxes("2.5", "0.5", "100.5", "0.01"), 0.5, 100, 0.01, 2},
+    {"ZeroEpochsWithOnlyAllHits", Boxes("0", "0.5", "100", "0.01", 0, 1), 0, nullptr, kPlain, "",
+     Boxes("0", "0.5", "100", "0.01", 0, 1), 0.5, 100, 0.01, 0},
+    {"NoEndingMethod", Boxes("1000", "0.5", "100", "0.01", 0, 0), 0, "No stopping method set",
+     kBang, "At least one box for method of ending training must be checked.",
+     Boxes("1000", "0.5", "100", "0.01", 1, 1), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"NegativeRate", Boxes("1000", "-0.1", "100", "0.01"), 0, "Learning Rate", kBang,
+     "Learning rate cannot be negative", Boxes("1000", "0.10", "100", "0.01"), 0.1, kNotCopiedWhole,
+     0.25, kNotCopiedWhole},
+    {"ZeroRateAccepted", Boxes("1000", "0", "100", "0.01"), 0, nullptr, kPlain, "",
+     Boxes("1000", "0", "100", "0.01"), 0.0, 100, 0.01, 1000},
+    {"EmptyHitBoxKeepsCriterion", Boxes("1000", "0.5", "100", ""), 0, nullptr, kPlain, "",
+     Boxes("1000", "0.5", "100", ""), 0.5, 100, 0.25, 1000},
+    {"RateNotANumber", Boxes("1000", "abc", "100", "0.01"), 0, "Talverwick Lite", kPlain,
+     General("\u201c"
+             "abc\u201d in the learning-rate box is not a number."),
+     Boxes("1000", "abc", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"RateNan", Boxes("1000", "nan", "100", "0.01"), 0, "Talverwick Lite", kPlain,
+     General("\u201cnan\u201d in the learning-rate box is not a number."),
+     Boxes("1000", "nan", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"RateEmpty", Boxes("1000", "", "100", "0.01"), 0, "Talverwick Lite", kPlain,
+     General("The learning-rate box is empty."), Boxes("1000", "", "100", "0.01"), kNotCopied,
+     kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"PrintoutNotANumberKeepsRate", Boxes("1000", "0.75", "ten", "0.01"), 0, "Talverwick Lite",
+     kPlain, General("\u201cten\u201d in the printout-interval box is not a number."),
+     Boxes("1000", "0.75", "ten", "0.01"), 0.75, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"BlankHitBoxKeepsRateAndPrintout", Boxes("1000", "0.75", "10", " "), 0, "Talverwick Lite",
+     kPlain, General("\u201c \u201d in the hit-criterion box is not a number."),
+     Boxes("1000", "0.75", "10", " "), 0.75, 10, 0.25, kNotCopiedWhole},
+    {"EpochsNotANumberCheckedFirst", Boxes("many", "0.75", "10", "0.5"), 0, "Talverwick Lite",
+     kPlain, General("\u201cmany\u201d in the maximum-epochs box is not a number."),
+     Boxes("many", "0.75", "10", "0.5"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"EpochsNotANumberWithOnlyAllHitsCheckedLast", Boxes("many", "0.75", "10", "0.5", 0, 1), 0,
+     "Talverwick Lite", kPlain,
+     General("\u201cmany\u201d in the maximum-epochs box is not a number."),
+     Boxes("many", "0.75", "10", "0.5", 0, 1), 0.75, 10, 0.5, kNotCopiedWhole},
+    {"EpochsOutOfRange", Boxes("3e9", "0.75", "10", "0.5"), 0, "Talverwick Lite", kPlain,
+     General("\u201c3e9\u201d in the maximum-epochs box" + kRange),
+     Boxes("3e9", "0.75", "10", "0.5"), 0.75, 10, 0.5, kNotCopiedWhole},
+    {"PrintoutOutOfRange", Boxes("1000", "0.75", "-1e10", "0.5"), 0, "Talverwick Lite", kPlain,
+     General("\u201c-1e10\u201d in the printout-interval box" + kRange),
+     Boxes("1000", "0.75", "-1e10", "0.5"), 0.75, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+    {"EpochsAtTheRangeEdge", Boxes("2147483647", "0.5", "100", "0.01"), 0, nullptr, kPlain, "",
+     Boxes("2147483647", "0.5", "100", "0.01"), 0.5, 100, 0.01, 2147483647},
+    {"ContinueAddsTheEpochsDone", Boxes("100", "0.5", "100", "0.01"), 1050, nullptr, kPlain, "",
+     Boxes("100", "0.5", "100", "0.01"), 0.5, 100, 0.01, 1150},
+    {"ContinuePastTheRange", Boxes("2147483000", "0.5", "100", "0.01"), 1050, "Talverwick Lite",
+     kPlain,
+     General("\u201c2147483000\u201d in the maximum-epochs box plus the 1050 epochs already "
+             "trained" +
+             kRange),
+     Boxes("2147483000", "0.5", "100", "0.01"), 0.5, 100, 0.01, kNotCopiedWhole},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, Validation, testing::ValuesIn(kValidationCases),
+                         [](const testing::TestParamInfo<ValidationCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(GeneralError, HasTheFullWordingWithAnEmptyHelpReference) {
+    EXPECT_EQ(GeneralErrorText("X"),
+              "This version of the code has encountered an error.\rIt would be helpful if you "
+              "could report this error to the Talverwick Lite maintainers\rPlease include the "
+              "following error message as well as\rwhere the error occured and what version of "
+              "windows you are using:\rX ");
+    EXPECT_EQ(OverflowErrorText(), "Overflow error: \rAn overflow error has occured.\rPlease "
+                                   "consider decreasing the learning rate and trying again.\r");
+}
+
+// A loaded example with a fixed generator, a recording page and the C number form.
+class Driver : public testing::Test {
+protected:
+    void Load(const char* file) { state = LoadedState(file); }
+    bool Start(const SetupBoxes& settings) {
+        boxes = settings;
+        return StartTraining(state, boxes, seams);
+    }
+    bool Continue(const SetupBoxes& settings) {
+        boxes = settings;
+        return ContinueTraining(state, boxes, seams);
+    }
+
+    NetworkState state = LoadedState("and.net");
+    SetupBoxes boxes;
+    SeededRandomSource random{1};
+    CLocaleNumberReader numbers;
+    RecordingDisplay display;
+    RunSeams seams{random, numbers, display};
+};
+
+TEST_F(Driver, RunOf1000EpochsEvery100_RecordsEachPrintoutAndTheLastEpochTwice) {
+    NetworkState starts = state;
+    SeededRandomSource sameRandom(1);
+    RandomizeWeights(starts, sameRandom);
+    RandomizeThresholds(starts, sameRandom);
+    SetOutputTypes(starts, kTypeBinary, "Out");
+
+    ASSERT_TRUE(Start(Boxes("1000", "0.5", "100", "0.01", 1, 0)));
+
+    EXPECT_EQ(state.EpochCount, 1000);
+    EXPECT_EQ(HistoryColumn(state, 1),
+              (std::vector<double>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1000}));
+    const std::vector<double> sse = HistoryColumn(state, 2);
+    EXPECT_EQ(sse[0], StartingSse(starts));
+    ASSERT_EQ(display.Printouts.size(), 10u);
+    for (std::size_t n = 0; n < 10; ++n) {
+        EXPECT_EQ(display.Printouts[n].Epochs, 100 * static_cast<std::int32_t>(n + 1));
+        EXPECT_EQ(display.Printouts[n].TotalSse, sse[n + 1]);
+    }
+    EXPECT_EQ(sse[11], state.TotalSse);
+    EXPECT_EQ(display.ProgressMaximum, 1000);
+    EXPECT_EQ(display.ProgressValue, 1000);
+    EXPECT_EQ(display.StopQuestions, 1000);
+    EXPECT_EQ(display.Log,
+              (std::vector<std::string>{"clear", "buttons hidden", "status shown", "progress shown",
+                                        "progress hidden", "final", "buttons shown"}));
+    EXPECT_EQ(state.OutputUnits[1].ActivationType, kTypeBinary);
+    EXPECT_EQ(state.OutputUnits[1].UnitLabel, "Out");
+}
+
+TEST_F(Driver, ContinueAfter1050By100_TrainsTo1150AndPrintsAt1150) {
+    ASSERT_TRUE(Start(Boxes("1050", "0.5", "100", "0.01", 1, 0)));
+    ASSERT_EQ(state.SseRecordCount, 12); // 0, 100, ..., 1000, then 1050
+    display = RecordingDisplay();
+
+    ASSERT_TRUE(Continue(Boxes("100", "0.5", "100", "0.01", 1, 0)));
+
+    EXPECT_EQ(state.EpochCount, 1150);
+    EXPECT_EQ(state.MaxEpochs, 1150);
+    EXPECT_EQ(PrintedEpochs(display), std::vector<std::int32_t>{1150});
+    const std::vector<double> epochs = HistoryColumn(state, 1);
+    EXPECT_EQ(std::vector<double>(epochs.end() - 4, epochs.end()),
+              (std::vector<double>{1000, 1050, 1150, 1150}));
+    EXPECT_EQ(display.ProgressMaximum, 100);
+    EXPECT_EQ(display.Log,
+              (std::vector<std::string>{"buttons hidden", "status shown", "progress shown",
+                                        "progress hidden", "final", "buttons shown"}));
+}
+
+TEST_F(Driver, PrintoutEveryEpoch_LeavesChangeEmptyAtEpochOne) {
+    Load("xor.net");
+    ASSERT_TRUE(Start(Boxes("3", "0.5", "1", "0.01")));
+
+    ASSERT_EQ(display.Printouts.size(), 3u);
+    EXPECT_FALSE(display.Printouts[0].SseChange.has_value());
+    EXPECT_EQ(display.Printouts[0].ChangeBackground, StatusBackground::Keep);
+    const double sse1 = display.Printouts[0].TotalSse;
+    const double sse2 = display.Printouts[1].TotalSse;
+    const double sse3 = display.Printouts[2].TotalSse;
+    EXPECT_EQ(display.Printouts[1].SseChange, sse1 - sse2);
+    EXPECT_EQ(display.Printouts[1].ChangeBackground,
+              sse1 - sse2 < 0 ? StatusBackground::Red : StatusBackground::Green);
+    ASSERT_EQ(display.Finals.size(), 1u);
+    EXPECT_EQ(display.Finals[0].SseChange, sse2 - sse3);
+    EXPECT_EQ(display.Finals[0].ChangeBackground, StatusBackground::Keep);
+    EXPECT_EQ(HistoryColumn(state, 1), (std::vector<double>{0, 1, 2, 3, 3}));
+
+    display = RecordingDisplay();
+    ASSERT_TRUE(Start(Boxes("1", "0.5", "1", "0.01")));
+    ASSERT_EQ(display.Finals.size(), 1u);
+    EXPECT_FALSE(display.Finals[0].SseChange.has_value());
+    EXPECT_FALSE(display.Printouts[0].SseChange.has_value());
+}
+
+TEST_F(Driver, FinalDisplay_ColoursHitsAndCountsMisses) {
+    ASSERT_TRUE(Start(Boxes("1000", "0.5", "100", "0.01")));
+    ASSERT_EQ(display.Finals.size(), 1u);
+    EXPECT_EQ(display.Finals[0].Hits, 4); // AND is learnt long before 1000 epochs
+    EXPECT_EQ(display.Finals[0].Misses, 0);
+    EXPECT_EQ(display.Finals[0].HitsBackground, StatusBackground::Green);
+    EXPECT_LT(state.EpochCount, 1000);
+
+    Load("xor.net");
+    display = RecordingDisplay();
+    ASSERT_TRUE(Start(Boxes("20", "0.5", "100", "0.01")));
+    EXPECT_EQ(display.Finals[0].Epochs, 20);
+    EXPECT_EQ(display.Finals[0].Hits + display.Finals[0].Misses, 4);
+    EXPECT_EQ(display.Finals[0].HitsBackground, StatusBackground::Red);
+}
+
+TEST_F(Driver, LastPrintedSse_IsCarriedAcrossRuns) {
+    Load("xor.net");
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "5", "0.01")));
+    ASSERT_EQ(display.Printouts.size(), 2u);
+    const StatusLines& first = display.Printouts[0];
+    ASSERT_GT(first.TotalSse, 0.0); // XOR is never learnt by one layer
+    EXPECT_EQ(first.SseChange, -first.TotalSse);
+    EXPECT_EQ(first.ChangeBackground, StatusBackground::Red);
+    const double lastPrinted = display.Printouts[1].TotalSse;
+    EXPECT_EQ(state.LastPrintedSse, lastPrinted);
+
+    display = RecordingDisplay();
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "5", "0.01")));
+    EXPECT_EQ(display.Printouts[0].SseChange, lastPrinted - display.Printouts[0].TotalSse);
+}
+
+TEST_F(Driver, HistoryStopsAt2000RowsWhileTrainingAndPrintingGoOn) {
+    ASSERT_TRUE(Start(Boxes("2500", "0.5", "1", "0.01", 1, 0)));
+    EXPECT_EQ(state.EpochCount, 2500);
+    EXPECT_EQ(display.Printouts.size(), 2500u);
+    EXPECT_EQ(state.SseRecordCount, kMaxHistoryRows);
+    EXPECT_EQ(state.SseHistory[kMaxHistoryRows][1], 1999.0);
+}
+
+TEST_F(Driver, StopRequest_EndsAnEndlessRunLikeAnEndingTest) {
+    Load("xor.net");
+    display.StopAfter = 37;
+    ASSERT_TRUE(Start(Boxes("1000", "0.5", "10", "0.01", 0, 1)));
+    EXPECT_EQ(state.EpochCount, 37);
+    EXPECT_EQ(display.StopQuestions, 37);
+    EXPECT_EQ(PrintedEpochs(display), (std::vector<std::int32_t>{10, 20, 30}));
+    EXPECT_EQ(HistoryColumn(state, 1), (std::vector<double>{0, 10, 20, 30, 37}));
+    EXPECT_EQ(display.Log, (std::vector<std::string>{"clear", "buttons hidden", "status shown",
+                                                     "final", "buttons shown"}));
+}
+
+TEST_F(Driver, RepeatedOverflow_ShowsTheMessageOncePerRun) {
+    // A rate of 1e308 drives every threshold out of the double range within two patterns.
+    ASSERT_TRUE(Start(Boxes("5", "1e308", "100", "0.01", 1, 0)));
+    EXPECT_EQ(state.EpochCount, 5);
+    ASSERT_EQ(display.Messages.size(), 1u);
+    EXPECT_EQ(display.Messages[0].Icon, RunMessageIcon::None);
+    EXPECT_EQ(display.Messages[0].Title, "Talverwick Lite");
+    EXPECT_EQ(display.Messages[0].Text, OverflowErrorText());
+
+    display = RecordingDisplay();
+    ASSERT_TRUE(Continue(Boxes("5", "1e308", "100", "0.01", 1, 0)));
+    EXPECT_EQ(display.Messages.size(), 1u); // once again in the next run
+}
+
+TEST_F(Driver, SseThatIsNotFinite_EndsTheRunAfterThatEpoch) {
+    state.DesiredOutputs(4, 1) = 1e300; // its squared error leaves the double range
+    ASSERT_TRUE(Start(Boxes("1000", "0.5", "100", "0.01")));
+    EXPECT_EQ(state.EpochCount, 1);
+    EXPECT_TRUE(std::isinf(state.TotalSse));
+    ASSERT_EQ(display.Messages.size(), 1u);
+    EXPECT_EQ(display.Messages[0].Text, OverflowErrorText());
+    EXPECT_EQ(HistoryColumn(state, 1), (std::vector<double>{0, 1}));
+    EXPECT_EQ(display.Log.back(), "buttons shown");
+}
+
+TEST_F(Driver, PrintoutIntervalOfZeroOrLess_NeverPrints) {
+    for (const char* interval : {"0", "-3"}) {
+        SCOPED_TRACE(interval);
+        display = RecordingDisplay();
+        ASSERT_TRUE(Start(Boxes("50", "0.5", interval, "0.01", 1, 0)));
+        EXPECT_EQ(state.EpochCount, 50);
+        EXPECT_TRUE(display.Printouts.empty());
+        EXPECT_EQ(state.SseRecordCount, 1); // no final row either
+        EXPECT_EQ(display.Finals.size(), 1u);
+    }
+}
+
+TEST_F(Driver, EpochCountAtTheThirtyTwoBitLimit_EndsTheRun) {
+    Load("xor.net");
+    ASSERT_TRUE(Start(Boxes("1", "0.5", "100", "0.01")));
+    state.EpochCount = kMaxEpochCount - 2;
+    ASSERT_TRUE(Continue(Boxes("0", "0.5", "100", "0.01", 0, 1)));
+    EXPECT_EQ(state.EpochCount, kMaxEpochCount);
+
+    display = RecordingDisplay();
+    ASSERT_TRUE(Continue(Boxes("-5", "0.5", "100", "0.01", 0, 1)));
+    EXPECT_EQ(state.EpochCount, kMaxEpochCount); // no epoch left to count
+    EXPECT_EQ(display.StopQuestions, 0);
+    EXPECT_EQ(display.Finals.size(), 1u);
+}
+
+TEST_F(Driver, MaximumAlreadyPassed_EndsAfterOneEpoch) {
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "100", "0.01", 1, 0)));
+    state.NewRunFlag = 0;
+    state.MaxEpochs = 5; // below the 10 epochs done: the run still ends
+    RunTraining(state, random, display);
+    EXPECT_EQ(state.EpochCount, 11);
+}
+
+TEST_F(Driver, RefusedStart_KeepsNewStartsAndButtons) {
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "100", "0.01")));
+    const double trained = state.Weights(1, 1).Weight;
+    display = RecordingDisplay();
+
+    EXPECT_FALSE(Start(Boxes("10", "-1", "100", "0.01")));
+
+    EXPECT_NE(state.Weights(1, 1).Weight, trained); // new starting weights drawn
+    EXPECT_LE(std::fabs(state.Weights(1, 1).Weight), 0.1);
+    EXPECT_EQ(state.NewRunFlag, 1);
+    EXPECT_EQ(boxes.LRateBox, "0.10");
+    EXPECT_EQ(display.Log, (std::vector<std::string>{"clear", "message"}));
+}
+
+TEST_F(Driver, SameSeed_GivesTheSameRun) {
+    ASSERT_TRUE(Start(Boxes("200", "0.5", "10", "0.01", 1, 0)));
+    const NetworkState first = state;
+    Load("and.net");
+    SeededRandomSource again(1);
+    RunSeams other{again, numbers, display};
+    SetupBoxes settings = Boxes("200", "0.5", "10", "0.01", 1, 0);
+    ASSERT_TRUE(StartTraining(state, settings, other));
+    EXPECT_EQ(state.Weights(1, 1).Weight, first.Weights(1, 1).Weight);
+    EXPECT_EQ(state.Weights(2, 1).Weight, first.Weights(2, 1).Weight);
+    EXPECT_EQ(state.SseHistory, first.SseHistory);
+}
+
+} // namespace
+} // namespace talverwick
