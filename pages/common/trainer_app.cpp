@@ -39,8 +39,9 @@ TrainerApp::TrainerApp(Services services) : services_(std::move(services)) {
 TrainerApp::~TrainerApp() {
     qApp->removeEventFilter(this);
     exiting_ = true;
-    for (TrainerPage* page : OpenPages()) {
-        delete page;
+    // Closed pages delete themselves later; none may outlive the application object.
+    for (const QPointer<TrainerPage>& page : created_) {
+        delete page.data();
     }
 }
 
@@ -66,6 +67,8 @@ TrainerPage* TrainerApp::Open(PageId id) {
         TrainerPage* page = factory(*this);
         slot = page;
         stacking_.push_back(page);
+        std::erase_if(created_, [](const QPointer<TrainerPage>& p) { return p.isNull(); });
+        created_.emplace_back(page);
     }
     ShowAndActivate(slot);
     return slot;

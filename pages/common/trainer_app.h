@@ -140,7 +140,8 @@ private:
     Services services_;
     std::array<PageFactory, kPageCount> factories_;
     std::array<TrainerPage*, kPageCount> pages_{};
-    std::vector<TrainerPage*> stacking_; // open pages, the most recently activated last
+    std::vector<TrainerPage*> stacking_;         // open pages, the most recently activated last
+    std::vector<QPointer<TrainerPage>> created_; // pages not yet destroyed, open or closing
     TrainerPage* activePage_ = nullptr;
     QPointer<QWidget> stopControl_;
     bool exiting_ = false;

@@ -1,0 +1,196 @@
+#include "load_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "file_lists.h"
+#include "form_frame.h"
+#include "run_driver.h"
+#include "training_file.h"
+#include "twips.h"
+
+namespace talverwick {
+
+namespace {
+
+// Columns of the page, in twips: the lists on the left, the file's shape on the right.
+constexpr int kListLeft = 360;
+constexpr int kListWidth = 4800;
+constexpr int kInfoLeft = 5640;
+constexpr int kInfoLabelWidth = 2280;
+constexpr int kInfoBoxLeft = 7920;
+constexpr int kInfoBoxWidth = 2400;
+constexpr int kInfoWidth = kInfoBoxLeft + kInfoBoxWidth - kInfoLeft;
+constexpr int kRowHeight = 345;
+
+const char* const kRowCaptions[5] = {"Training File Information", "File Name:",
+                                     "# of Output Units:", "# of Input Units:", "# of Patterns:"};
+
+} // namespace
+
+LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app) {
+    setWindowTitle(QStringLiteral("Perceptron -- Load File -- Orvane Neural Net Code"));
+    createTitles();
+    createFileLists();
+    createInformationRows();
+    createButtons();
+    setKeyboardOrder();
+    startInCurrentFolder();
+    frame_ = new FormFrame(this, kLoadFileFrame);
+    resize(frame_->DesignClientSize());
+    frame_->ApplyLoadRule();
+}
+
+void LoadFile::createTitles() {
+    const int width = kLoadFileFrame.ClientWidth() - 2 * kListLeft;
+    Label1 = new QLabel(QStringLiteral("Orvane Perceptron Program 2003 Edition"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont title = Label1->font();
+    title.setPointSizeF(title.pointSizeF() * 1.4);
+    title.setBold(true);
+    Label1->setFont(title);
+    Label1->setAlignment(Qt::AlignCenter);
+    PlaceInTwips(Label1, kListLeft, 240, width, 480);
+    FileLabel = new QLabel(
+        QStringLiteral("Use \"Double Clicks\" To Choose The File To Train The Network"), this);
+    FileLabel->setObjectName(QStringLiteral("FileLabel"));
+    FileLabel->setAlignment(Qt::AlignCenter);
+    PlaceInTwips(FileLabel, kListLeft, 840, width, 300);
+    Label3 = new QLabel(QStringLiteral("Talverwick Lite \u2014 Perceptron Training Program"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    PlaceInTwips(Label3, kListLeft, 8280, width, 300);
+}
+
+void LoadFile::createFileLists() {
+    Drive1 = new DriveList(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    PlaceInTwips(Drive1, kListLeft, 1440, kListWidth, 360);
+    Dir1 = new DirList(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
+    PlaceInTwips(Dir1, kListLeft, 1920, kListWidth, 2880);
+    File1 = new FileList({QStringLiteral("*.net")}, this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Training files"));
+    PlaceInTwips(File1, kListLeft, 4920, kListWidth, 3120);
+    connect(Drive1, &DriveList::driveChanged, this, &LoadFile::changeDrive);
+    connect(Dir1, &DirList::pathChanged, File1, &FileList::SetPath);
+    connect(File1, &FileList::fileDoubleClicked, this, &LoadFile::readFile);
+}
+
+void LoadFile::createInformationRows() {
+    for (std::size_t k = 0; k < Label8.size(); ++k) {
+        auto* label = new QLabel(QString::fromLatin1(kRowCaptions[k]), this);
+        label->setObjectName(QStringLiteral("Label8(%1)").arg(k));
+        label->hide();
+        Label8[k] = label;
+    }
+    QFont heading = Label8[0]->font();
+    heading.setBold(true);
+    Label8[0]->setFont(heading);
+    PlaceInTwips(Label8[0], kInfoLeft, 1440, kInfoWidth, kRowHeight);
+    for (std::size_t k = 0; k < OutputText.size(); ++k) {
+        const int top = 1920 + static_cast<int>(k) * 480;
+        PlaceInTwips(Label8[k + 1], kInfoLeft, top, kInfoLabelWidth, kRowHeight);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("OutputText(%1)").arg(k));
+        box->setAccessibleName(Label8[k + 1]->text().chopped(1)); // without the colon
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus);
+        PlaceInTwips(box, kInfoBoxLeft, top, kInfoBoxWidth, kRowHeight);
+        Label8[k + 1]->setBuddy(box);
+        box->hide();
+        OutputText[k] = box;
+    }
+}
+
+void LoadFile::createButtons() {
+    NextPage = new QPushButton(QStringLiteral("&Go To Next Page To Set Training Parameters"), this);
+    NextPage->setObjectName(QStringLiteral("NextPage"));
+    PlaceInTwips(NextPage, kInfoLeft, 4080, kInfoWidth, 600);
+    NextPage->hide();
+    Command2 = new QPushButton(QStringLiteral("E&xit"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    PlaceInTwips(Command2, kInfoBoxLeft, 7440, kInfoBoxWidth, 600);
+    for (QPushButton* button : {NextPage, Command2}) {
+        button->setAutoDefault(true); // Enter presses the button that has the focus
+    }
+    connect(NextPage, &QPushButton::clicked, this, &LoadFile::goToNextPage);
+    connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
+}
+
+void LoadFile::setKeyboardOrder() {
+    setTabOrder(Drive1, Dir1);
+    setTabOrder(Dir1, File1);
+    setTabOrder(File1, NextPage);
+    setTabOrder(NextPage, Command2);
+    File1->setFocus();
+}
+
+void LoadFile::startInCurrentFolder() {
+    const QString here = QDir::currentPath();
+    Drive1->SetDriveOf(here);
+    if (Dir1->SetPath(here)) {
+        File1->SetPath(here);
+    }
+}
+
+// A drive that cannot be read (no medium, gone) leaves the lists where they were.
+void LoadFile::changeDrive(const QString& root) {
+    if (Dir1->SetPath(root)) {
+        return;
+    }
+    MessageRequest request;
+    request.icon = MessageIcon::Exclamation;
+    request.title = QString::fromLatin1(kProgramTitle);
+    request.text = QStringLiteral("The drive %1 cannot be read.\rPlease choose another drive.")
+                       .arg(QDir::toNativeSeparators(root));
+    App().Message(this, request);
+    Drive1->SetDriveOf(Dir1->Path());
+}
+
+// Reads the double-clicked file. A refused file leaves the training set, its name and the
+// rows describing it as they were.
+void LoadFile::readFile(const QString& name) {
+    const QString path = File1->Path() + QChar('/') + name;
+    if (const std::optional<ReadError> error =
+            ReadTrainingFile(App().State(), QFile::encodeName(path).toStdString())) {
+        MessageRequest request;
+        request.icon = MessageIcon::Exclamation;
+        request.title = QString::fromLatin1(kProgramTitle);
+        request.text = QString::fromStdString(error->Message);
+        App().Message(this, request);
+        return;
+    }
+    App().State().TrainingFileName = name.toStdString();
+    showShape();
+}
+
+void LoadFile::showShape() {
+    const NetworkState& state = App().State();
+    OutputText[0]->setText(QString::fromStdString(state.TrainingFileName));
+    OutputText[1]->setText(QString::number(state.NumOutputs));
+    OutputText[2]->setText(QString::number(state.NumInputs));
+    OutputText[3]->setText(QString::number(state.NumPatterns));
+    for (QLabel* label : Label8) {
+        label->show();
+    }
+    for (QLineEdit* box : OutputText) {
+        box->setCursorPosition(0);
+        box->show();
+    }
+    NextPage->show();
+}
+
+void LoadFile::goToNextPage() {
+    App().State().NewRunFlag = 1;
+    App().Open(PageId::Perceptron);
+    App().ClosePage(this);
+}
+
+} // namespace talverwick

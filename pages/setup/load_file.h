@@ -1,0 +1,54 @@
+// The load page, the one the trainer opens with: the student browses drives and folders,
+// double-clicks a training file, sees its shape and goes on to the setup page.
+#pragma once
+
+#include <array>
+
+#include "trainer_app.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace talverwick {
+
+class DirList;
+class DriveList;
+class FileList;
+class FormFrame;
+
+class LoadFile final : public TrainerPage {
+    Q_OBJECT
+public:
+    static constexpr PageId kId = PageId::LoadFile;
+
+    // The page load: the lists start in the process's current folder; nothing is read yet.
+    explicit LoadFile(TrainerApp& app);
+
+private:
+    void createTitles();
+    void createFileLists();
+    void createInformationRows();
+    void createButtons();
+    void setKeyboardOrder();
+    void startInCurrentFolder();
+
+    void changeDrive(const QString& root);
+    void readFile(const QString& name);
+    void showShape();
+    void goToNextPage();
+
+    QLabel* Label1 = nullptr;
+    QLabel* FileLabel = nullptr;
+    QLabel* Label3 = nullptr;
+    DriveList* Drive1 = nullptr;
+    DirList* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    std::array<QLabel*, 5> Label8{};
+    std::array<QLineEdit*, 4> OutputText{};
+    QPushButton* NextPage = nullptr;
+    QPushButton* Command2 = nullptr;
+    FormFrame* frame_ = nullptr;
+};
+
+} // namespace talverwick

@@ -1,0 +1,484 @@
+#include "perceptron.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "box_numbers.h"
+#include "form_frame.h"
+#include "hundredths_slider.h"
+#include "learning.h"
+#include "number_forms.h"
+#include "run_driver.h"
+#include "setup_run_display.h"
+#include "status_boxes.h"
+#include "twips.h"
+#include "up_down_spinner.h"
+
+namespace talverwick {
+
+namespace {
+
+// Columns of the page, in twips: settings with boxes, option groups, the run.
+constexpr int kLeftColumn = 240;
+constexpr int kLeftWidth = 5880;
+constexpr int kMiddleColumn = 6360;
+constexpr int kMiddleWidth = 4200;
+constexpr int kRightColumn = 10800;
+constexpr int kRightWidth = 2895;
+constexpr int kFullWidth = 13455;
+// Rows inside a group box: below its caption, then one option every 330 twips.
+constexpr int kFirstRow = 330;
+constexpr int kRowPitch = 330;
+constexpr int kRowHeight = 300;
+constexpr int kBoxHeight = 345;
+constexpr int kButtonHeight = 480;
+
+struct RuleChoice {
+    const char* name;
+    const char* caption;
+    const char* rule;
+    double rate; // written into LRateBox
+};
+constexpr RuleChoice kRules[3] = {
+    {"OptionDelta(0)", "&Delta Rule (Binary Output)", kRuleDelta, 0.5},
+    {"OptionDelta(1)", "&Gradient Descent Rule (Sigmoid Output)", kRuleGradient, 0.5},
+    {"OptionDelta(2)", "Gradient Descent Rule (Ga&ussian Output)", kRuleOrvane, 0.1},
+};
+
+// Design texts of the boxes.
+constexpr double kDesignRate = 0.5;
+constexpr double kDesignHitCriterion = 0.01;
+constexpr const char* kDesignSweeps = "1000";
+constexpr const char* kDesignPrintSweeps = "100";
+
+QString Caption(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app) {
+    setWindowTitle(QStringLiteral("Perceptron Setup Page -- Orvane Neural Network Code"));
+    createTitles();
+    createRuleGroup();
+    createRateGroup();
+    createHitGroup();
+    createEpochGroups();
+    createEndingGroup();
+    createStartGroups();
+    createTrainingChoiceGroups();
+    createSettingsLabels();
+    createRunButtons();
+    createRunDisplay();
+    setKeyboardOrder();
+    frame_ = new FormFrame(this, kPerceptronFrame);
+    resize(frame_->DesignClientSize());
+    putDefaultsInPlace();
+}
+
+Perceptron::~Perceptron() = default;
+
+// ---- Building the page -------------------------------------------------------------------
+
+void Perceptron::createTitles() {
+    Label1 = createLabel("Label1", kLeftColumn, 90, kFullWidth, 450);
+    Label1->setText(QStringLiteral("Orvane Perceptron Program 2003 Edition"));
+    QFont title = Label1->font();
+    title.setPointSizeF(title.pointSizeF() * 1.4);
+    title.setBold(true);
+    Label1->setFont(title);
+    Label1->setAlignment(Qt::AlignCenter);
+    FileLabel = createLabel("FileLabel", kLeftColumn, 570, kFullWidth);
+    FileLabel->setAlignment(Qt::AlignCenter);
+    Label3 = createLabel("Label3", kLeftColumn, 8520, kFullWidth);
+    Label3->setText(QStringLiteral("Talverwick Lite \u2014 Perceptron Training Program"));
+    Label3->setAlignment(Qt::AlignCenter);
+}
+
+void Perceptron::createRuleGroup() {
+    QGroupBox* group = createGroup("RuleFrame", QStringLiteral("Choose A Learning Rule"),
+                                   kLeftColumn, 1020, kLeftWidth, 1380);
+    for (int k = 0; k < 3; ++k) {
+        OptionDelta[static_cast<std::size_t>(k)] = createOption(
+            group, kRules[k].name, Caption(kRules[k].caption), kFirstRow + k * kRowPitch);
+        connect(OptionDelta[static_cast<std::size_t>(k)], &QRadioButton::clicked, this,
+                [this, k] { chooseRule(k); });
+    }
+}
+
+void Perceptron::createRateGroup() {
+    QGroupBox* group = createGroup("RateFrame", QStringLiteral("Choose A &Learning Rate"),
+                                   kLeftColumn, 2520, kLeftWidth, 960);
+    LRateBox = createBox(group, "LRateBox", TwoDecimalsText(kDesignRate), 960);
+    LRateSlider = CreateHundredthsSlider(group, "LRateSlider", 200, 5);
+    LRateSlider->setAccessibleName(group->title().remove(QChar('&')));
+    PlaceInTwips(LRateSlider, 1380, 300, kLeftWidth - 1620, 540);
+    ConnectSliderToBox(LRateSlider, LRateBox);
+}
+
+void Perceptron::createHitGroup() {
+    QGroupBox* group = createGroup(
+        "HitFrame", Caption("Set The M&inimum Level Of Squared Error To Define A \"Hit\""),
+        kLeftColumn, 3600, kLeftWidth, 960);
+    MinErrorBox = createBox(group, "MinErrorBox", TwoDecimalsText(kDesignHitCriterion), 960);
+    MinErrorSlider = CreateHundredthsSlider(group, "MinErrorSlider", 100, 5);
+    MinErrorSlider->setAccessibleName(group->title().remove(QChar('&')));
+    PlaceInTwips(MinErrorSlider, 1380, 300, kLeftWidth - 1620, 540);
+    ConnectSliderToBox(MinErrorSlider, MinErrorBox);
+}
+
+void Perceptron::createEpochGroups() {
+    QGroupBox* sweeps =
+        createGroup("SweepsFrame", QStringLiteral("Choose The Maximum Num&ber Of Epochs"),
+                    kLeftColumn, 4680, kLeftWidth, 780);
+    SweepsBox = createBox(sweeps, "SweepsBox", QString::fromLatin1(kDesignSweeps), 1200);
+    SweepsUpDown = new UpDownSpinner(SweepsBox, "SweepsUpDown", 1, 50000, 100, sweeps);
+    PlaceInTwips(SweepsUpDown, 1440, kFirstRow + 30, 270, kBoxHeight);
+
+    QGroupBox* printouts =
+        createGroup("PrintSweepsFrame",
+                    QStringLiteral("Choose # Of Epochs Bet&ween Printouts Of Training Information"),
+                    kLeftColumn, 5580, kLeftWidth, 780);
+    PrintSweepsBox =
+        createBox(printouts, "PrintSweepsBox", QString::fromLatin1(kDesignPrintSweeps), 1200);
+    PrintSweepsUpDown =
+        new UpDownSpinner(PrintSweepsBox, "PrintSweepsUpDown", 1, 10000, 10, printouts);
+    PlaceInTwips(PrintSweepsUpDown, 1440, kFirstRow + 30, 270, kBoxHeight);
+}
+
+void Perceptron::createEndingGroup() {
+    QGroupBox* group =
+        createGroup("EndingFrame", QStringLiteral("Choose Method(s) For Ending Training"),
+                    kLeftColumn, 6480, kLeftWidth, 1020);
+    const char* const captions[2] = {"End After A &Maximum Number Of Training Epochs",
+                                     "End When There Are &All \"Hits\" And No \"Misses\""};
+    for (int k = 0; k < 2; ++k) {
+        auto* box = new QCheckBox(Caption(captions[k]), group);
+        box->setObjectName(QStringLiteral("Check1(%1)").arg(k));
+        box->setChecked(true);
+        PlaceInTwips(box, 240, kFirstRow + k * kRowPitch, kLeftWidth - 480, kRowHeight);
+        connect(box, &QCheckBox::clicked, this, &Perceptron::checkMaximumEpochs);
+        Check1[static_cast<std::size_t>(k)] = box;
+    }
+}
+
+void Perceptron::createStartGroups() {
+    QGroupBox* weights = createGroup("WeightsFrame", QStringLiteral("Choose Starting Weights"),
+                                     kMiddleColumn, 1020, kMiddleWidth, 1020);
+    OptionDefaultWts = createOption(weights, "OptionDefaultWts",
+                                    QStringLiteral("Default Starts For W&eights"), kFirstRow);
+    OptionNoDefaultWts =
+        createOption(weights, "OptionNoDefaultWts",
+                     QStringLiteral("User Defined &Starts For Weights"), kFirstRow + kRowPitch);
+    QGroupBox* biases = createGroup("BiasFrame", QStringLiteral("Choose Starting Thresholds"),
+                                    kMiddleColumn, 2160, kMiddleWidth, 1020);
+    OptionDefaultBias = createOption(biases, "OptionDefaultBias",
+                                     QStringLiteral("Default Starts For Thres&holds"), kFirstRow);
+    OptionNoDefaultBias =
+        createOption(biases, "OptionNoDefaultBias",
+                     QStringLiteral("User De&fined Starts For Thresholds"), kFirstRow + kRowPitch);
+    // The default weight starts are restored like the default threshold starts.
+    connect(OptionDefaultWts, &QRadioButton::clicked, this, [this] {
+        State().MinStartWeight = 0.0;
+        State().MaxStartWeight = 0.1;
+        State().WeightSign = kSignBoth;
+    });
+    connect(OptionDefaultBias, &QRadioButton::clicked, this, [this] {
+        State().MinStartThreshold = 0.0;
+        State().MaxStartThreshold = 0.0;
+        State().ThresholdSign = kSignBoth;
+    });
+    connect(OptionNoDefaultWts, &QRadioButton::clicked, this,
+            [this] { App().Open(PageId::WeightStart); });
+    connect(OptionNoDefaultBias, &QRadioButton::clicked, this,
+            [this] { App().Open(PageId::BiasStart); });
+}
+
+void Perceptron::createTrainingChoiceGroups() {
+    QGroupBox* freeze = createGroup("FreezeFrame", QStringLiteral("Train Output Unit Thresholds?"),
+                                    kMiddleColumn, 3300, kMiddleWidth, 1020);
+    OptionFreeze = createOption(freeze, "OptionFreeze", QStringLiteral("Hold Thresholds &Constant"),
+                                kFirstRow);
+    OptionNoFreeze =
+        createOption(freeze, "OptionNoFreeze", QStringLiteral("Train Thresholds Duri&ng Learning"),
+                     kFirstRow + kRowPitch);
+    QGroupBox* order = createGroup("OrderFrame", QStringLiteral("Choose Order Of Patterns"),
+                                   kMiddleColumn, 4440, kMiddleWidth, 1020);
+    OptionNotRandom = createOption(order, "OptionNotRandom",
+                                   QStringLiteral("Do Not Randomize &Pattern Order"), kFirstRow);
+    OptionRandom =
+        createOption(order, "OptionRandom", QStringLiteral("Randomi&ze Patterns Each Epoch"),
+                     kFirstRow + kRowPitch);
+    connect(OptionFreeze, &QRadioButton::clicked, this,
+            [this] { State().FreezeThresholds = true; });
+    connect(OptionNoFreeze, &QRadioButton::clicked, this,
+            [this] { State().FreezeThresholds = false; });
+    connect(OptionNotRandom, &QRadioButton::clicked, this,
+            [this] { State().RandomizeOrder = false; });
+    connect(OptionRandom, &QRadioButton::clicked, this, [this] { State().RandomizeOrder = true; });
+}
+
+void Perceptron::createSettingsLabels() {
+    const int indent = kMiddleColumn + 120;
+    const int width = kMiddleWidth - 120;
+    WeightTitle = createLabel("WeightTitle", kMiddleColumn, 5640, kMiddleWidth);
+    WeightTitle->setText(QStringLiteral("Current Weight Settings"));
+    MaxWtLabel = createLabel("MaxWtLabel", indent, 5940, width);
+    MinWtLabel = createLabel("MinWtLabel", indent, 6210, width);
+    WtSignLabel = createLabel("WtSignLabel", indent, 6480, width);
+    BiasTitle = createLabel("BiasTitle", kMiddleColumn, 6900, kMiddleWidth);
+    BiasTitle->setText(QStringLiteral("Current Threshold Settings"));
+    MaxBiasLabel = createLabel("MaxBiasLabel", indent, 7200, width);
+    MinBiasLabel = createLabel("MinBiasLabel", indent, 7470, width);
+    BiasSignLabel = createLabel("BiasSignLabel", indent, 7740, width);
+    for (QLabel* title : {WeightTitle, BiasTitle}) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+}
+
+void Perceptron::createRunButtons() {
+    StartTraining = createButton("StartTraining", QStringLiteral("Start &Training"), 1080);
+    Continue = createButton("Continue", QStringLiteral("C&ontinue Training"), 1680);
+    TestRecall = createButton("TestRecall", QStringLiteral("Test &Recall"), 2280);
+    StopTraining = createButton("StopTraining", QStringLiteral("Stop Training"), 5580);
+    StopTraining->setToolTip(QStringLiteral("Ends the run after the present epoch (Esc)"));
+    Command2 = createButton("Command2", QStringLiteral("E&xit"), 7020);
+    Continue->hide();
+    TestRecall->hide();
+    StopTraining->hide();
+    connect(StartTraining, &QPushButton::clicked, this, [this] { runTraining(false); });
+    connect(Continue, &QPushButton::clicked, this, [this] { runTraining(true); });
+    connect(TestRecall, &QPushButton::clicked, this,
+            [this] { App().Open(PageId::TestPerceptron); });
+    connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
+}
+
+void Perceptron::createRunDisplay() {
+    Picture1 = std::make_unique<StatusBoxes>(this);
+    for (int k = 1; k <= StatusBoxes::kCount; ++k) {
+        PlaceInTwips(Picture1->Box(k), kRightColumn, 3000 + (k - 1) * 420, kRightWidth, 360);
+    }
+    EpochProgress = new QProgressBar(this);
+    EpochProgress->setObjectName(QStringLiteral("EpochProgress"));
+    EpochProgress->setAccessibleName(QStringLiteral("Training progress"));
+    EpochProgress->setTextVisible(false);
+    PlaceInTwips(EpochProgress, kRightColumn, 5160, kRightWidth, 300);
+    EpochProgress->hide();
+    display_ = std::make_unique<SetupRunDisplay>(
+        *this, RunControls{Picture1.get(), EpochProgress, TestRecall, Continue, StopTraining});
+}
+
+void Perceptron::setKeyboardOrder() {
+    QWidget* const order[] = {
+        OptionDelta[0],     OptionDelta[1],    OptionDelta[2],      LRateBox,
+        LRateSlider,        MinErrorBox,       MinErrorSlider,      SweepsBox,
+        PrintSweepsBox,     Check1[0],         Check1[1],           OptionDefaultWts,
+        OptionNoDefaultWts, OptionDefaultBias, OptionNoDefaultBias, OptionFreeze,
+        OptionNoFreeze,     OptionNotRandom,   OptionRandom,        StartTraining,
+        Continue,           TestRecall,        StopTraining,        Command2};
+    for (std::size_t k = 1; k < std::size(order); ++k) {
+        setTabOrder(order[k - 1], order[k]);
+    }
+    StartTraining->setFocus();
+}
+
+QGroupBox* Perceptron::createGroup(const char* name, const QString& title, int left, int top,
+                                   int width, int height) {
+    auto* group = new QGroupBox(title, this);
+    group->setObjectName(QString::fromLatin1(name));
+    PlaceInTwips(group, left, top, width, height);
+    return group;
+}
+
+QRadioButton* Perceptron::createOption(QGroupBox* group, const char* name, const QString& caption,
+                                       int top) {
+    auto* option = new QRadioButton(caption, group);
+    option->setObjectName(QString::fromLatin1(name));
+    const int groupWidth = DesignPlaceInTwips(group).value_or(QRect()).width();
+    PlaceInTwips(option, 240, top, groupWidth - 360, kRowHeight);
+    return option;
+}
+
+QLineEdit* Perceptron::createBox(QGroupBox* group, const char* name, const QString& designText,
+                                 int width) {
+    auto* box = new QLineEdit(designText, group);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(group->title().remove(QChar('&')));
+    PlaceInTwips(box, 240, kFirstRow + 30, width, kBoxHeight);
+    // Enter in a box starts training, like a click on the page's main button.
+    connect(box, &QLineEdit::returnPressed, this, [this] { StartTraining->click(); });
+    return box;
+}
+
+QPushButton* Perceptron::createButton(const char* name, const QString& caption, int top) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(true); // Enter presses the button that has the focus
+    PlaceInTwips(button, kRightColumn, top, kRightWidth, kButtonHeight);
+    return button;
+}
+
+QLabel* Perceptron::createLabel(const char* name, int left, int top, int width, int height) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    PlaceInTwips(label, left, top, width, height);
+    return label;
+}
+
+// ---- Page load and activation ------------------------------------------------------------
+
+void Perceptron::putDefaultsInPlace() {
+    NetworkState& state = State();
+    if (state.NewRunFlag == 1) {
+        state.AllocateNetwork();
+    }
+    state.LearningRule = kRuleDelta;
+    OptionDelta[0]->setChecked(true);
+    state.RandomizeOrder = true;
+    OptionRandom->setChecked(true);
+    state.FreezeThresholds = false;
+    OptionNoFreeze->setChecked(true);
+    OptionDefaultWts->setChecked(true);
+    state.MinStartWeight = 0.0;
+    state.MaxStartWeight = 0.1;
+    state.WeightSign = kSignBoth;
+    OptionDefaultBias->setChecked(true);
+    state.MinStartThreshold = 0.0;
+    state.MaxStartThreshold = 0.0;
+    state.ThresholdSign = kSignBoth;
+    PlaceSliderFromBox(LRateSlider, LRateBox);
+    PlaceSliderFromBox(MinErrorSlider, MinErrorBox);
+    FileLabel->setText(QStringLiteral("Training: ") +
+                       QString::fromStdString(state.TrainingFileName));
+    EpochProgress->hide();
+    frame_->ApplyLoadRule();
+}
+
+void Perceptron::OnActivated() {
+    NetworkState& state = State();
+    if (state.RecomputeOnActivate == 1) {
+        // A network that does not fit the training set has nothing sensible to evaluate.
+        if (state.NetworkMatchesTrainingSet()) {
+            EvaluationSweep(state);
+        }
+    } else {
+        Picture1->SetVisible(false);
+        Picture1->Clear();
+        Picture1->SetBackground(3, BoxColour::ButtonFace);
+        Picture1->SetBackground(4, BoxColour::ButtonFace);
+    }
+    refreshLabels();
+    if (state.NewRunFlag != 1) {
+        refreshStatusBoxes();
+    }
+    EpochProgress->hide();
+    frame_->ApplyLoadRule();
+}
+
+void Perceptron::refreshLabels() {
+    const NetworkState& state = State();
+    FileLabel->setText(QStringLiteral("Training: ") +
+                       QString::fromStdString(state.TrainingFileName));
+    MaxWtLabel->setText(QStringLiteral("Maximum Weight = ") + ShortestForm(state.MaxStartWeight));
+    MinWtLabel->setText(QStringLiteral("Minimum Weight = ") + ShortestForm(state.MinStartWeight));
+    WtSignLabel->setText(QStringLiteral("Weight Sign = ") +
+                         QString::fromStdString(state.WeightSign));
+    MaxBiasLabel->setText(QStringLiteral("Maximum Threshold = ") +
+                          ShortestForm(state.MaxStartThreshold));
+    MinBiasLabel->setText(QStringLiteral("Minimum Threshold = ") +
+                          ShortestForm(state.MinStartThreshold));
+    BiasSignLabel->setText(QStringLiteral("Threshold Sign = ") +
+                           QString::fromStdString(state.ThresholdSign));
+}
+
+void Perceptron::refreshStatusBoxes() {
+    const NetworkState& state = State();
+    StatusLines lines;
+    lines.Epochs = state.EpochCount;
+    lines.TotalSse = state.TotalSse;
+    lines.Hits = state.Hits;
+    lines.Misses = state.TotalResponses - state.Hits;
+    lines.HitsBackground =
+        state.Hits == state.TotalResponses ? StatusBackground::Green : StatusBackground::Red;
+    Picture1->Show(lines);
+    Picture1->SetBackground(3, BoxColour::ButtonFace);
+}
+
+// ---- Events ------------------------------------------------------------------------------
+
+void Perceptron::chooseRule(int index) {
+    State().LearningRule = kRules[index].rule;
+    LRateBox->setText(TwoDecimalsText(kRules[index].rate));
+}
+
+// A maximum of epochs that is not a number, or that rounds below one, can never end a run.
+void Perceptron::checkMaximumEpochs() {
+    if (!Check1[0]->isChecked()) {
+        return;
+    }
+    const std::optional<double> sweeps = ParseBoxNumber(SweepsBox->text());
+    if (sweeps && RoundHalfEven(*sweeps) >= 1.0) {
+        return;
+    }
+    MessageRequest request;
+    request.icon = MessageIcon::Exclamation;
+    request.title = QStringLiteral("Maximum Epochs");
+    request.text = QStringLiteral("Maximum number of training epochs must be greater than zero.");
+    App().Message(this, request);
+    SweepsBox->setText(QStringLiteral("1"));
+}
+
+void Perceptron::runTraining(bool continueRun) {
+    if (display_->Running()) {
+        return;
+    }
+    const SetupBoxes given = boxesFromControls();
+    SetupBoxes boxes = given;
+    const RunSeams seams{App().Random(), numbers_, *display_};
+    struct EndOfRun {
+        SetupRunDisplay& display;
+        ~EndOfRun() { display.Finish(); }
+    } endOfRun{*display_};
+    if (continueRun) {
+        talverwick::ContinueTraining(State(), boxes, seams);
+    } else {
+        talverwick::StartTraining(State(), boxes, seams);
+    }
+    writeCorrections(given, boxes);
+}
+
+SetupBoxes Perceptron::boxesFromControls() const {
+    SetupBoxes boxes;
+    boxes.SweepsBox = SweepsBox->text().toStdString();
+    boxes.LRateBox = LRateBox->text().toStdString();
+    boxes.PrintSweepsBox = PrintSweepsBox->text().toStdString();
+    boxes.MinErrorBox = MinErrorBox->text().toStdString();
+    boxes.Check1 = {Check1[0]->isChecked() ? 1 : 0, Check1[1]->isChecked() ? 1 : 0};
+    return boxes;
+}
+
+// The driver's corrections come in the C form; the rate is shown in the locale's form.
+void Perceptron::writeCorrections(const SetupBoxes& given, const SetupBoxes& corrected) {
+    if (corrected.SweepsBox != given.SweepsBox) {
+        SweepsBox->setText(QString::fromStdString(corrected.SweepsBox));
+    }
+    if (corrected.LRateBox != given.LRateBox) {
+        const std::optional<double> rate = CLocaleNumberReader().ReadNumber(corrected.LRateBox);
+        LRateBox->setText(rate ? TwoDecimalsText(*rate)
+                               : QString::fromStdString(corrected.LRateBox));
+    }
+    for (std::size_t k = 0; k < Check1.size(); ++k) {
+        Check1[k]->setChecked(corrected.Check1[k] == 1);
+    }
+}
+
+} // namespace talverwick

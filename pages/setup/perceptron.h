@@ -1,0 +1,122 @@
+// The training setup page: the learning rule, rate, hit criterion, epochs, printouts, ending
+// methods, starting ranges, threshold training and pattern order, with the run buttons, the
+// five status boxes and the progress bar of a training run.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "locale_box_numbers.h"
+#include "trainer_app.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace talverwick {
+
+class FormFrame;
+class SetupRunDisplay;
+class StatusBoxes;
+class UpDownSpinner;
+struct SetupBoxes;
+
+class Perceptron final : public TrainerPage {
+    Q_OBJECT
+public:
+    static constexpr PageId kId = PageId::Perceptron;
+
+    // The page load: sizes the network for the loaded shape when NewRunFlag is 1 and puts
+    // the default settings in place.
+    explicit Perceptron(TrainerApp& app);
+    ~Perceptron() override;
+
+    // The page activation: recomputes or hides the status boxes, refreshes the labels and
+    // lays the frame out again.
+    void OnActivated() override;
+
+private:
+    void createTitles();
+    void createRuleGroup();
+    void createRateGroup();
+    void createHitGroup();
+    void createEpochGroups();
+    void createEndingGroup();
+    void createStartGroups();
+    void createTrainingChoiceGroups();
+    void createSettingsLabels();
+    void createRunButtons();
+    void createRunDisplay();
+    void setKeyboardOrder();
+    void putDefaultsInPlace();
+
+    QGroupBox* createGroup(const char* name, const QString& title, int left, int top, int width,
+                           int height);
+    QRadioButton* createOption(QGroupBox* group, const char* name, const QString& caption, int top);
+    QLineEdit* createBox(QGroupBox* group, const char* name, const QString& designText, int width);
+    QPushButton* createButton(const char* name, const QString& caption, int top);
+    QLabel* createLabel(const char* name, int left, int top, int width, int height = 270);
+
+    void chooseRule(int index);
+    void checkMaximumEpochs();
+    void refreshLabels();
+    void refreshStatusBoxes();
+    void runTraining(bool continueRun);
+    SetupBoxes boxesFromControls() const;
+    void writeCorrections(const SetupBoxes& given, const SetupBoxes& corrected);
+
+    NetworkState& State() const { return App().State(); }
+
+    // Titles and the file.
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* FileLabel = nullptr;
+    // Settings read by the driver when a run starts.
+    std::array<QRadioButton*, 3> OptionDelta{};
+    QLineEdit* LRateBox = nullptr;
+    QSlider* LRateSlider = nullptr;
+    QLineEdit* MinErrorBox = nullptr;
+    QSlider* MinErrorSlider = nullptr;
+    QLineEdit* SweepsBox = nullptr;
+    UpDownSpinner* SweepsUpDown = nullptr;
+    QLineEdit* PrintSweepsBox = nullptr;
+    UpDownSpinner* PrintSweepsUpDown = nullptr;
+    std::array<QCheckBox*, 2> Check1{};
+    // Settings written into the state at once.
+    QRadioButton* OptionDefaultWts = nullptr;
+    QRadioButton* OptionNoDefaultWts = nullptr;
+    QRadioButton* OptionDefaultBias = nullptr;
+    QRadioButton* OptionNoDefaultBias = nullptr;
+    QRadioButton* OptionFreeze = nullptr;
+    QRadioButton* OptionNoFreeze = nullptr;
+    QRadioButton* OptionNotRandom = nullptr;
+    QRadioButton* OptionRandom = nullptr;
+    // The settings in force for random starts.
+    QLabel* WeightTitle = nullptr;
+    QLabel* MaxWtLabel = nullptr;
+    QLabel* MinWtLabel = nullptr;
+    QLabel* WtSignLabel = nullptr;
+    QLabel* BiasTitle = nullptr;
+    QLabel* MaxBiasLabel = nullptr;
+    QLabel* MinBiasLabel = nullptr;
+    QLabel* BiasSignLabel = nullptr;
+    // The run.
+    QPushButton* StartTraining = nullptr;
+    QPushButton* Continue = nullptr;
+    QPushButton* TestRecall = nullptr;
+    QPushButton* StopTraining = nullptr;
+    QPushButton* Command2 = nullptr;
+    std::unique_ptr<StatusBoxes> Picture1;
+    QProgressBar* EpochProgress = nullptr;
+
+    FormFrame* frame_ = nullptr;
+    LocaleBoxNumberReader numbers_;
+    std::unique_ptr<SetupRunDisplay> display_;
+};
+
+} // namespace talverwick

@@ -1,0 +1,97 @@
+// The page that sets the range and sign from which random starting values are drawn. One
+// class serves both the weight page and the threshold page; a RangePageDesign holds all in
+// which they differ.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "frame_design.h"
+#include "trainer_app.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace talverwick {
+
+class FormFrame;
+
+// One sign choice of a range page.
+struct SignChoice {
+    const char* Name;    // object name of the option button
+    const char* Caption; // with its access key
+    const char* Sign;    // "Pos", "Neg" or "Both"
+};
+
+// Everything in which the two range pages differ.
+struct RangePageDesign {
+    const char* WindowCaption;
+    const char* Heading; // Label1
+    const char* MinLabelName;
+    const char* MinLabelCaption;
+    const char* MaxLabelName;
+    const char* MaxLabelCaption;
+    const char* MinBoxName;
+    const char* MaxBoxName;
+    double MinBoxDesignValue; // shown with two decimals when the page opens
+    double MaxBoxDesignValue;
+    const char* MinSliderName;
+    const char* MaxSliderName;
+    int SliderPageStep;
+    const char* SignFrameCaption;
+    std::array<SignChoice, 3> Signs; // positive, negative, both
+    double DefaultMin;
+    double DefaultMax;
+    const char* NegativeMinimumMessage;
+    FrameDesign Frame;
+    // The three fields of the network state the page writes.
+    double NetworkState::*MinField;
+    double NetworkState::*MaxField;
+    std::string NetworkState::*SignField;
+};
+
+class RangePage : public TrainerPage {
+    Q_OBJECT
+public:
+    // The page load: the sign becomes "Both" at once and the sliders stand where the boxes'
+    // design texts put them.
+    RangePage(TrainerApp& app, const RangePageDesign& design);
+    ~RangePage() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createHeading();
+    void createRangeRow(bool maximum, int top);
+    void createSignFrame();
+    void createButtons();
+    void setKeyboardOrder();
+    void putDesignValuesInPlace();
+
+    void useTheseSettings();
+    void useDefaultSettings();
+    std::optional<double> boxNumber(QLineEdit* box, const QString& which);
+    void restoreDefaultRange();
+
+    NetworkState& State() const { return App().State(); }
+
+    const RangePageDesign& design_;
+    QLabel* Label1 = nullptr;
+    QLabel* minLabel_ = nullptr;
+    QLabel* maxLabel_ = nullptr;
+    QLineEdit* minBox_ = nullptr;
+    QLineEdit* maxBox_ = nullptr;
+    QSlider* minSlider_ = nullptr;
+    QSlider* maxSlider_ = nullptr;
+    std::array<QRadioButton*, 3> signOptions_{};
+    QPushButton* UseButton = nullptr;
+    QPushButton* ExitButton = nullptr;
+    FormFrame* frame_ = nullptr;
+};
+
+} // namespace talverwick

@@ -1,0 +1,319 @@
+// The setup page: defaults, settings labels, rule options, sliders, spinners, the
+// maximum-epochs check, the start options and the activation steps.
+#include <QAccessible>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "perceptron.h"
+#include "setup_test_support.h"
+#include "twips.h"
+#include "weight_start.h"
+
+namespace talverwick {
+namespace {
+
+class PerceptronTest : public SetupPagesTest {
+protected:
+    void SetUp() override {
+        page_ = OpenSetupPageOn("and.net");
+        ASSERT_NE(page_, nullptr);
+    }
+
+    QString Text(const char* name) {
+        const QString objectName = QString::fromLatin1(name);
+        if (auto* box = page_->findChild<QLineEdit*>(objectName)) {
+            return box->text();
+        }
+        return Control<QLabel>(page_, objectName)->text();
+    }
+    template <class W> W* Get(const char* name) {
+        return Control<W>(page_, QString::fromLatin1(name));
+    }
+    // Makes the setup page active again by opening a page over it and closing that one.
+    void ActivateAgain() {
+        App().Open(PageId::TestPerceptron);
+        App().Close(PageId::TestPerceptron);
+        ASSERT_EQ(App().ActivePage(), page_);
+    }
+
+    Perceptron* page_ = nullptr;
+};
+
+TEST_F(PerceptronTest, FreshPage_ShowsDefaultsAndSettingsLabels) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"LRateBox", "0.50"},
+        {"MinErrorBox", "0.01"},
+        {"SweepsBox", "1000"},
+        {"PrintSweepsBox", "100"},
+        {"FileLabel", "Training: and.net"},
+        {"MaxWtLabel", "Maximum Weight = 0.1"},
+        {"MinWtLabel", "Minimum Weight = 0"},
+        {"WtSignLabel", "Weight Sign = Both"},
+        {"MaxBiasLabel", "Maximum Threshold = 0"},
+        {"MinBiasLabel", "Minimum Threshold = 0"},
+        {"BiasSignLabel", "Threshold Sign = Both"},
+    };
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(Text(name), QString::fromLatin1(text)) << name;
+    }
+    for (const char* name : {"OptionDelta(0)", "OptionRandom", "OptionNoFreeze", "OptionDefaultWts",
+                             "OptionDefaultBias"}) {
+        EXPECT_TRUE(Get<QRadioButton>(name)->isChecked()) << name;
+    }
+    EXPECT_TRUE(Get<QCheckBox>("Check1(0)")->isChecked());
+    EXPECT_TRUE(Get<QCheckBox>("Check1(1)")->isChecked());
+    EXPECT_EQ(Get<QSlider>("LRateSlider")->value(), 50);
+    EXPECT_EQ(Get<QSlider>("MinErrorSlider")->value(), 1);
+    for (const char* name : {"Continue", "TestRecall", "StopTraining", "EpochProgress",
+                             "Picture1(1)", "Picture1(5)"}) {
+        EXPECT_TRUE(Get<QWidget>(name)->isHidden()) << name;
+    }
+    const NetworkState& state = State();
+    EXPECT_EQ(state.LearningRule, "Delta");
+    EXPECT_TRUE(state.RandomizeOrder);
+    EXPECT_FALSE(state.FreezeThresholds);
+    EXPECT_EQ(state.MaxStartWeight, 0.1);
+    EXPECT_EQ(state.ThresholdSign, "Both");
+    EXPECT_TRUE(state.NetworkMatchesTrainingSet());
+}
+
+TEST_F(PerceptronTest, Controls_HaveNamesAPersonUnderstands) {
+    const std::pair<const char*, const char*> names[] = {
+        {"StartTraining", "Start Training"},
+        {"LRateBox", "Choose A Learning Rate"},
+        {"LRateSlider", "Choose A Learning Rate"},
+        {"SweepsBox", "Choose The Maximum Number Of Epochs"},
+        {"OptionDelta(2)", "Gradient Descent Rule (Gaussian Output)"},
+        {"Check1(1)", "End When There Are All \"Hits\" And No \"Misses\""},
+        {"MaxWtLabel", "Maximum Weight = 0.1"},
+    };
+    for (const auto& [name, spoken] : names) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Get<QWidget>(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->text(QAccessible::Name), QString::fromLatin1(spoken)) << name;
+    }
+}
+
+TEST_F(PerceptronTest, RuleOption_WritesItsRateWithoutMovingTheSlider) {
+    struct Case {
+        int option;
+        const char* rule;
+        const char* rate;
+        const char* germanRate;
+    };
+    const Case cases[] = {{2, "Orvane", "0.10", "0,10"},
+                          {1, "Gradient", "0.50", "0,50"},
+                          {0, "Delta", "0.50", "0,50"}};
+    auto* slider = Get<QSlider>("LRateSlider");
+    slider->setValue(120);
+    for (const Case& c : cases) {
+        for (const bool german : {false, true}) {
+            QLocale::setDefault(german ? QLocale(QLocale::German) : QLocale::c());
+            Click(Control<QRadioButton>(page_, QStringLiteral("OptionDelta(%1)").arg(c.option)));
+            EXPECT_EQ(Text("LRateBox"), QString::fromLatin1(german ? c.germanRate : c.rate));
+            EXPECT_EQ(State().LearningRule, c.rule);
+            EXPECT_EQ(slider->value(), 120);
+        }
+    }
+}
+
+TEST_F(PerceptronTest, MovingASlider_WritesTheShortestForm) {
+    struct Case {
+        const char* slider;
+        const char* box;
+        Qt::Key key; // Qt::Key_unknown: set the position instead
+        int position;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"LRateSlider", "LRateBox", Qt::Key_End, 200, "2"},
+        {"LRateSlider", "LRateBox", Qt::Key_Home, 0, "0"},
+        {"LRateSlider", "LRateBox", Qt::Key_unknown, 37, "0.37"},
+        {"MinErrorSlider", "MinErrorBox", Qt::Key_End, 100, "1"},
+        {"MinErrorSlider", "MinErrorBox", Qt::Key_unknown, 5, "0.05"},
+    };
+    for (const Case& c : cases) {
+        auto* slider = Get<QSlider>(c.slider);
+        if (c.key == Qt::Key_unknown) {
+            slider->setValue(c.position);
+        } else {
+            QTest::keyClick(slider, c.key);
+        }
+        EXPECT_EQ(slider->value(), c.position) << c.slider;
+        EXPECT_EQ(Text(c.box), QString::fromLatin1(c.text)) << c.slider << " " << c.position;
+    }
+    QLocale::setDefault(QLocale(QLocale::German));
+    Get<QSlider>("LRateSlider")->setValue(125);
+    EXPECT_EQ(Text("LRateBox"), "1,25");
+}
+
+TEST_F(PerceptronTest, Spinner_StepsFromTheNearestValidValue) {
+    struct Case {
+        const char* typed;
+        bool up;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1000", true, "1100"},   {"1000", false, "900"},   {"12.6", true, "113"},
+        {"60000", true, "50000"}, {"49950", true, "50000"}, {"0", false, "1"},
+        {"-7", true, "101"},      {"abc", true, "201"}, // from the value last written, 101
+    };
+    auto* box = Get<QLineEdit>("SweepsBox");
+    const QList<QToolButton*> arrows = Get<QWidget>("SweepsUpDown")->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    for (const Case& c : cases) {
+        box->setText(QString::fromLatin1(c.typed));
+        Click(arrows[c.up ? 0 : 1]);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    box->setText(QStringLiteral("95"));
+    QTest::keyClick(Get<QLineEdit>("PrintSweepsBox"), Qt::Key_Up); // the other spinner
+    EXPECT_EQ(Text("PrintSweepsBox"), "110");
+    EXPECT_EQ(box->text(), "95");
+}
+
+TEST_F(PerceptronTest, MaximumEpochsCheck_RunsOnEitherCheckBox) {
+    struct Case {
+        const char* sweeps;
+        bool firstTicked;
+        int clicked; // Check1 index
+        bool message;
+    };
+    const Case cases[] = {
+        {"0", false, 0, true},   // ticking the maximum method
+        {"0", true, 1, true},    // the other box while the maximum method is ticked
+        {"0", true, 0, false},   // unticking the maximum method
+        {"abc", false, 0, true}, // not a number
+        {"0.4", false, 0, true}, // rounds to no epoch at all
+        {"5", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        Messages().shown.clear();
+        Get<QCheckBox>("Check1(0)")->setChecked(c.firstTicked);
+        Get<QLineEdit>("SweepsBox")->setText(QString::fromLatin1(c.sweeps));
+        auto* clicked = Get<QCheckBox>(c.clicked == 0 ? "Check1(0)" : "Check1(1)");
+        const bool before = clicked->isChecked();
+        Click(clicked);
+        EXPECT_NE(clicked->isChecked(), before) << c.sweeps;
+        ASSERT_EQ(Messages().shown.size(), c.message ? 1U : 0U) << c.sweeps;
+        if (c.message) {
+            const MessageRequest& shown = Messages().shown[0];
+            EXPECT_EQ(shown.icon, MessageIcon::Exclamation);
+            EXPECT_EQ(shown.title, "Maximum Epochs");
+            EXPECT_EQ(shown.text, "Maximum number of training epochs must be greater than zero.");
+        }
+        EXPECT_EQ(Text("SweepsBox"), QString::fromLatin1(c.message ? "1" : c.sweeps));
+    }
+}
+
+TEST_F(PerceptronTest, DefaultStartOptions_RestoreTheDefaultRanges) {
+    NetworkState& state = State();
+    state.MinStartThreshold = 0.2; // as the range pages would store them
+    state.MaxStartThreshold = 0.7;
+    state.ThresholdSign = "Pos";
+    state.MinStartWeight = 0.3;
+    state.MaxStartWeight = 0.9;
+    state.WeightSign = "Neg";
+    Get<QRadioButton>("OptionNoDefaultBias")->setChecked(true);
+    Get<QRadioButton>("OptionNoDefaultWts")->setChecked(true);
+    ActivateAgain();
+    ASSERT_EQ(Text("MaxBiasLabel"), "Maximum Threshold = 0.7");
+
+    Click(Get<QRadioButton>("OptionDefaultBias"));
+    Click(Get<QRadioButton>("OptionDefaultWts"));
+    EXPECT_EQ(state.MinStartThreshold, 0.0);
+    EXPECT_EQ(state.MaxStartThreshold, 0.0);
+    EXPECT_EQ(state.ThresholdSign, "Both");
+    EXPECT_EQ(state.MinStartWeight, 0.0);
+    EXPECT_EQ(state.MaxStartWeight, 0.1);
+    EXPECT_EQ(state.WeightSign, "Both");
+    ActivateAgain();
+    EXPECT_EQ(Text("MaxBiasLabel"), "Maximum Threshold = 0");
+    EXPECT_EQ(Text("MinBiasLabel"), "Minimum Threshold = 0");
+    EXPECT_EQ(Text("BiasSignLabel"), "Threshold Sign = Both");
+    EXPECT_EQ(Text("MaxWtLabel"), "Maximum Weight = 0.1");
+}
+
+TEST_F(PerceptronTest, RangePageClosing_ActivatesThePageWithTheNewSettings) {
+    Click(Get<QRadioButton>("OptionNoDefaultWts"));
+    auto* range = App().Find<WeightStart>();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(App().ActivePage(), range);
+    Control<QLineEdit>(range, QStringLiteral("MinWtBox"))->setText(QStringLiteral("0.2"));
+    Control<QLineEdit>(range, QStringLiteral("MaxWtBox"))->setText(QStringLiteral("0.7"));
+    Click(Control<QRadioButton>(range, QStringLiteral("PosWtOption")));
+    Click(Control<QPushButton>(range, QStringLiteral("UseButton")));
+
+    EXPECT_EQ(App().Find<WeightStart>(), nullptr);
+    EXPECT_EQ(App().ActivePage(), page_);
+    EXPECT_EQ(Text("MaxWtLabel"), "Maximum Weight = 0.7");
+    EXPECT_EQ(Text("MinWtLabel"), "Minimum Weight = 0.2");
+    EXPECT_EQ(Text("WtSignLabel"), "Weight Sign = Pos");
+}
+
+TEST_F(PerceptronTest, ActivationWithKeptWeights_ShowsRecomputedTotals) {
+    Click(Get<QPushButton>("StartTraining"));
+    const std::int32_t epochs = State().EpochCount;
+    State().NewRunFlag = 0; // the test page's "Keep Current Weights And Continue Training"
+    State().RecomputeOnActivate = 1;
+    State().Hits = 0;
+    ActivateAgain();
+    EXPECT_EQ(State().Hits, 4);
+    EXPECT_EQ(Text("Picture1(1)"), QStringLiteral("Epochs: %1").arg(epochs));
+    EXPECT_EQ(Text("Picture1(3)"), "");
+    EXPECT_EQ(Text("Picture1(4)"), "  Hits: 4.00");
+    EXPECT_EQ(Get<QLabel>("Picture1(4)")->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_FALSE(Get<QLabel>("Picture1(4)")->isHidden());
+
+    State().NewRunFlag = 1; // "Reset Weights And Train Again"
+    State().RecomputeOnActivate = 0;
+    ActivateAgain();
+    EXPECT_TRUE(Get<QLabel>("Picture1(4)")->isHidden());
+    EXPECT_EQ(Text("Picture1(4)"), "");
+}
+
+// The three ways a window can be too small, on the setup page itself.
+TEST_F(PerceptronTest, ShrunkWindow_ShowsTheBarsItNeeds) {
+    struct Case {
+        int widthCut; // twips less than the design client size
+        int heightCut;
+        bool horizontal;
+        bool vertical;
+        bool corner;
+    };
+    const Case cases[] = {{600, 0, true, false, false},
+                          {0, 600, false, true, false},
+                          {600, 600, true, true, true},
+                          {0, 0, false, false, false}};
+    const int width = kPerceptronFrame.ClientWidth();
+    const int height = kPerceptronFrame.ClientHeight();
+    for (const Case& c : cases) {
+        page_->resize(TwipsToPixelsX(page_, width - c.widthCut),
+                      TwipsToPixelsY(page_, height - c.heightCut));
+        EXPECT_EQ(Get<QScrollBar>("HorFormScroll")->isVisible(), c.horizontal) << c.widthCut;
+        EXPECT_EQ(Get<QScrollBar>("VerFormScroll")->isVisible(), c.vertical) << c.heightCut;
+        EXPECT_EQ(Get<QWidget>("Corner")->isVisible(), c.corner);
+    }
+}
+
+TEST_F(PerceptronTest, ScrollingBy500Twips_MovesTheControlsBy500Twips) {
+    page_->resize(TwipsToPixelsX(page_, 8000), TwipsToPixelsY(page_, 6000));
+    auto* start = Get<QPushButton>("StartTraining");
+    const QRect design = DesignPlaceInTwips(start).value();
+    Get<QScrollBar>("VerFormScroll")->setValue(500);
+    Get<QScrollBar>("HorFormScroll")->setValue(500);
+    EXPECT_EQ(start->pos(), QPoint(TwipsToPixelsX(page_, design.left() - 500),
+                                   TwipsToPixelsY(page_, design.top() - 500)));
+}
+
+} // namespace
+} // namespace talverwick
