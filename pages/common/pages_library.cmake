@@ -5,6 +5,7 @@ add_library(talverwick_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/file_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trainer_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/up_down_spinner.cpp
 )
 target_include_directories(talverwick_pages PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(talverwick_pages PUBLIC

@@ -50,6 +50,12 @@ int UpDownSpinner::StartValue() const {
     return static_cast<int>(nearest);
 }
 
+void UpDownSpinner::SetRange(int minimum, int maximum) {
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
+    last_ = std::clamp(last_, minimum_, maximum_);
+}
+
 void UpDownSpinner::StepBy(int direction) {
     const long long next = static_cast<long long>(StartValue()) + direction * step_;
     last_ = static_cast<int>(std::clamp<long long>(next, minimum_, maximum_));

@@ -22,6 +22,9 @@ public:
     // value; a text that is not a number at all starts from the value last written.
     void StepBy(int direction);
 
+    // Sets the range; the box text is not touched.
+    void SetRange(int minimum, int maximum);
+
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
     int Step() const { return step_; }

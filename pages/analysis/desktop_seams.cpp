@@ -1,0 +1,33 @@
+#include "desktop_seams.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+
+namespace talverwick {
+
+void QtClipboard::SetImage(const QImage& image) {
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+std::optional<QString> QtSaveFileChooser::ChoosePdfFile(QWidget* parent, const QString& title,
+                                                        const QString& suggestedPath) {
+    QFileDialog dialog(parent, title, suggestedPath, QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> ScriptedSaveFileChooser::ChoosePdfFile(QWidget*, const QString& title,
+                                                              const QString& suggestedPath) {
+    asked.push_back({title, suggestedPath});
+    const std::size_t index = asked.size() - 1;
+    return index < answers.size() ? answers[index] : std::nullopt;
+}
+
+} // namespace talverwick

@@ -1,0 +1,234 @@
+#include "generalize.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "file_lists.h"
+#include "form_frame.h"
+#include "page_parts.h"
+#include "twips.h"
+
+namespace talverwick {
+namespace {
+
+constexpr int kListLeft = 240;
+constexpr int kListWidth = 4800;
+constexpr int kInfoLeft = 5520;
+
+const QString kShapeMismatch =
+    QStringLiteral("New file does not have the same number of inputs or outputs as the old!");
+const QString kNoFileSelected = QStringLiteral("No file name has been selected!");
+const QString kRefusedShape = QStringLiteral(
+    "New file not input because it does not have the same number of inputs or outputs as the old!");
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+Generalize::Generalize(TrainerApp& app) : TrainerPage(app) {
+    setWindowTitle(QStringLiteral("Perceptron -- Load A Different File To Test Generalization"));
+    createExplanations();
+    createFileLists();
+    createFileInformation();
+    createButtons();
+    setTabOrder();
+    startInCurrentFolder();
+    frame_ = new FormFrame(this, kGeneralizeFrame);
+    resize(frame_->DesignClientSize());
+    frame_->ApplyLoadRule();
+    File2->setFocus();
+}
+
+void Generalize::createExplanations() {
+    Label1 = MakeLabel(
+        this, "Label1",
+        QStringLiteral(
+            "This form can be used to read in a new file that can be presented to the network "
+            "that has just been trained.  Generalization can be tested by choosing a file here, "
+            "and then going back to the \"TestPerceptron\" form to see how the network responds "
+            "to the new patterns.  The effect of previous learning on new learning can be "
+            "explored by choosing a file here, and then returning to the \"Perceptron\" form "
+            "without resetting the weights.  You can then continue training the network using "
+            "the new set of patterns."),
+        kListLeft, 240, 10260, 1320);
+    Label2 = MakeLabel(
+        this, "Label2",
+        QStringLiteral("If you load a file from this form, then it will replace the file that you "
+                       "have used to train the perceptron.  So make sure that you are finished "
+                       "exploring how the perceptron handles the current file before you load a "
+                       "file from this form!"),
+        kInfoLeft, 5520, 4980, 1320);
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    FileLabel =
+        MakeLabel(this, "FileLabel",
+                  QStringLiteral(
+                      "Use \"Double Clicks\" To Choose A New File For Testing The Current Network"),
+                  kListLeft, 1680, kListWidth, 480);
+    FileLabel->setFont(bold);
+}
+
+void Generalize::createFileLists() {
+    Drive2 = new DriveList(this);
+    Drive2->setObjectName(QStringLiteral("Drive2"));
+    Drive2->setAccessibleName(QStringLiteral("Drive"));
+    PlaceInTwips(Drive2, kListLeft, 2280, kListWidth, 360);
+    Dir2 = new DirList(this);
+    Dir2->setObjectName(QStringLiteral("Dir2"));
+    Dir2->setAccessibleName(QStringLiteral("Folder"));
+    PlaceInTwips(Dir2, kListLeft, 2700, kListWidth, 2640);
+    File2 = new FileList({QStringLiteral("*.net")}, this);
+    File2->setObjectName(QStringLiteral("File2"));
+    File2->setAccessibleName(QStringLiteral("Training files"));
+    PlaceInTwips(File2, kListLeft, 5460, kListWidth, 2640);
+    connect(Drive2, &DriveList::driveChanged, Dir2, &DirList::SetPath);
+    connect(Dir2, &DirList::pathChanged, File2, &FileList::SetPath);
+    connect(File2, &FileList::fileDoubleClicked, this, &Generalize::checkFile);
+}
+
+void Generalize::createFileInformation() {
+    const QStringList captions{QStringLiteral("File Information"), QStringLiteral("File Name:"),
+                               QStringLiteral("# of Output Units:"),
+                               QStringLiteral("# of Input Units:"),
+                               QStringLiteral("# of Patterns:")};
+    Label8[0] = MakeLabel(this, "", captions[0], kInfoLeft, 2280, 4980, 360);
+    QFont heading = Label8[0]->font();
+    heading.setBold(true);
+    Label8[0]->setFont(heading);
+    for (int k = 0; k < 5; ++k) {
+        const int top = 2760 + (k - 1) * 480;
+        if (k > 0) {
+            Label8[k] = MakeLabel(this, "", captions[k], kInfoLeft, top, 2160, 360);
+            auto* box = new QLineEdit(this);
+            box->setObjectName(IndexedName("OutputText", k - 1));
+            box->setReadOnly(true);
+            box->setAccessibleName(QString(captions[k]).remove(QLatin1Char(':')));
+            PlaceInTwips(box, kInfoLeft + 2220, top, 2760, 360);
+            Label8[k]->setBuddy(box);
+            OutputText[k - 1] = box;
+            box->hide();
+        }
+        Label8[k]->setObjectName(IndexedName("Label8", k));
+        Label8[k]->hide();
+    }
+}
+
+void Generalize::createButtons() {
+    ReadNewFile = MakeButton(this, "ReadNewFile", QStringLiteral("&Read The New File"), kInfoLeft,
+                             7080, 2400, 600);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("E&xit This Form"), kInfoLeft + 2580,
+                          7080, 2400, 600);
+    connect(ReadNewFile, &QPushButton::clicked, this, &Generalize::readNewFile);
+    connect(Command2, &QPushButton::clicked, this, [this] { App().Close(kId); });
+    MakeNoticeLabel(this, kListLeft, 8520, 10260, 360);
+}
+
+void Generalize::setTabOrder() {
+    QWidget* order[] = {Drive2,        Dir2,          File2,       OutputText[0], OutputText[1],
+                        OutputText[2], OutputText[3], ReadNewFile, Command2};
+    for (std::size_t k = 1; k < std::size(order); ++k) {
+        QWidget::setTabOrder(order[k - 1], order[k]);
+    }
+}
+
+void Generalize::startInCurrentFolder() {
+    const QString folder = QDir::currentPath();
+    Drive2->SetDriveOf(folder);
+    Dir2->SetPath(folder);
+    File2->SetPath(folder);
+}
+
+// The header check of a double-clicked file. Its verdict outlives the page.
+void Generalize::checkFile(const QString& name) {
+    const std::optional<TrainingFileHeader> header = readHeader(QDir(File2->Path()).filePath(name));
+    if (!header) {
+        return;
+    }
+    showFileInformation(name, *header);
+    App().NewFileShapeMismatch = !matchesNetwork(*header);
+    if (App().NewFileShapeMismatch) {
+        critical(kShapeMismatch);
+    }
+}
+
+void Generalize::showFileInformation(const QString& name, const TrainingFileHeader& header) {
+    OutputText[0]->setText(name);
+    OutputText[1]->setText(QString::number(header.NumOutputs));
+    OutputText[2]->setText(QString::number(header.NumInputs));
+    OutputText[3]->setText(QString::number(header.NumPatterns));
+    for (QLabel* label : Label8) {
+        label->show();
+    }
+    for (QLineEdit* box : OutputText) {
+        box->show();
+    }
+}
+
+// The selected file's header is checked again at the press, so a file selected by a single
+// click after the last check can never be read into a network of another shape.
+void Generalize::readNewFile() {
+    const QString name = File2->FileName();
+    if (App().NewFileShapeMismatch) {
+        critical(kRefusedShape);
+        return;
+    }
+    if (name.isEmpty()) {
+        critical(kNoFileSelected);
+        return;
+    }
+    const QString path = QDir(File2->Path()).filePath(name);
+    const std::optional<TrainingFileHeader> header = readHeader(path);
+    if (!header) {
+        return;
+    }
+    if (!matchesNetwork(*header)) {
+        critical(kRefusedShape);
+        return;
+    }
+    NetworkState& state = App().State();
+    if (const std::optional<ReadError> error = ReadTrainingFile(state, LocalPath(path))) {
+        warn(QString::fromStdString(error->Message));
+        return;
+    }
+    state.TrainingFileName = name.toStdString();
+    state.NewRunFlag = 0;
+    state.EpochCount = 0;
+    App().Close(kId);
+}
+
+// The header of the file at `path`, or nothing after saying why it cannot be read.
+std::optional<TrainingFileHeader> Generalize::readHeader(const QString& path) {
+    TrainingFileHeader header;
+    if (const std::optional<ReadError> error = ReadTrainingFileHeader(LocalPath(path), header)) {
+        warn(QString::fromStdString(error->Message));
+        return std::nullopt;
+    }
+    return header;
+}
+
+// The network as allocated (units and weights) decides, not the training set of the moment.
+bool Generalize::matchesNetwork(const TrainingFileHeader& header) const {
+    const NetworkState& state = App().State();
+    const auto outputs = static_cast<std::int64_t>(state.OutputUnits.size()) - 1;
+    const auto inputs = static_cast<std::int64_t>(state.InputUnits.size()) - 1;
+    return header.NumOutputs == outputs && header.NumInputs == inputs &&
+           state.Weights.Rows() == inputs && state.Weights.Cols() == outputs;
+}
+
+void Generalize::warn(const QString& text) {
+    App().Message(this, {MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok,
+                         ProgramTitle(), text});
+}
+
+void Generalize::critical(const QString& text) {
+    App().Message(this, {MessageIcon::Critical, MessageButtons::OkCancel, MessageAnswer::Ok,
+                         ProgramTitle(), text});
+}
+
+} // namespace talverwick

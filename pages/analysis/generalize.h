@@ -1,0 +1,57 @@
+// Generalize: replaces the training set of the network just trained by another training file
+// with the same numbers of inputs and outputs, keeping the weights and thresholds, so the
+// network can be tested on new patterns or trained further from where it stands.
+#pragma once
+
+#include <array>
+
+#include "trainer_app.h"
+#include "training_file.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace talverwick {
+
+class DirList;
+class DriveList;
+class FileList;
+class FormFrame;
+
+class Generalize final : public TrainerPage {
+    Q_OBJECT
+public:
+    static constexpr PageId kId = PageId::Generalize;
+    explicit Generalize(TrainerApp& app);
+
+private:
+    void createExplanations();
+    void createFileLists();
+    void createFileInformation();
+    void createButtons();
+    void setTabOrder();
+    void startInCurrentFolder();
+
+    void checkFile(const QString& name);
+    void showFileInformation(const QString& name, const TrainingFileHeader& header);
+    void readNewFile();
+    std::optional<TrainingFileHeader> readHeader(const QString& path);
+    bool matchesNetwork(const TrainingFileHeader& header) const;
+    void critical(const QString& text);
+    void warn(const QString& text);
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* FileLabel = nullptr;
+    DriveList* Drive2 = nullptr;
+    DirList* Dir2 = nullptr;
+    FileList* File2 = nullptr;
+    std::array<QLabel*, 5> Label8{};
+    std::array<QLineEdit*, 4> OutputText{};
+    QPushButton* ReadNewFile = nullptr;
+    QPushButton* Command2 = nullptr;
+    FormFrame* frame_ = nullptr;
+};
+
+} // namespace talverwick

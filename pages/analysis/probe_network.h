@@ -1,0 +1,58 @@
+// ProbeNetwork: presents single training patterns to the trained network and collects, newest
+// first, a record of each pattern's inputs, responses, desired outputs and errors, which can be
+// printed and cleared.
+#pragma once
+
+#include <optional>
+
+#include "trainer_app.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace talverwick {
+
+class FormFrame;
+class UpDownSpinner;
+struct AnalysisServices;
+
+class ProbeNetwork final : public TrainerPage {
+    Q_OBJECT
+public:
+    static constexpr PageId kId = PageId::ProbeNetwork;
+    ProbeNetwork(TrainerApp& app, AnalysisServices& services);
+
+    // The record as its bytes stand: blocks with CR LF line ends, the newest first.
+    QString Record() const;
+
+private:
+    void createHeading();
+    void createPatternChoice();
+    void createRecord();
+    void createButtons();
+    void setTabOrder();
+
+    void probe();
+    bool trainingSetUnchanged();
+    std::optional<std::int32_t> chosenPattern();
+    void printRecord();
+    void clearRecord();
+
+    AnalysisServices& services_;
+    std::int32_t patternsAtLoad_ = 0; // NumPatterns when the page opened
+
+    QLabel* Label2 = nullptr;
+    QLabel* PatternLabel = nullptr;
+    QLineEdit* PatternBox = nullptr;
+    UpDownSpinner* PatternUpDown = nullptr;
+    QPushButton* PatternOK = nullptr;
+    QPlainTextEdit* ResultsText = nullptr;
+    QPushButton* PrintResults = nullptr;
+    QPushButton* ClearText = nullptr;
+    QPushButton* Command2 = nullptr;
+    FormFrame* frame_ = nullptr;
+};
+
+} // namespace talverwick

@@ -1,0 +1,32 @@
+// The clock the results report reads its date and time from, behind a seam so that tests
+// and the batch trainer can fix the moment.
+#pragma once
+
+#include <QDateTime>
+
+namespace talverwick {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // The current local date and time.
+    virtual QDateTime Now() const = 0;
+};
+
+// The system's clock.
+class SystemClock final : public Clock {
+public:
+    QDateTime Now() const override;
+};
+
+// Always the same moment.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDateTime moment) : moment_(std::move(moment)) {}
+    QDateTime Now() const override { return moment_; }
+
+private:
+    QDateTime moment_;
+};
+
+} // namespace talverwick

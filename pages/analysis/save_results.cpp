@@ -1,0 +1,312 @@
+#include "save_results.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
+
+#include <filesystem>
+#include <system_error>
+
+#include "analysis_services.h"
+#include "file_lists.h"
+#include "form_frame.h"
+#include "page_parts.h"
+#include "twips.h"
+
+namespace talverwick {
+namespace {
+
+constexpr int kLeftColumn = 240;
+constexpr int kRightColumn = 5460;
+constexpr int kColumnWidth = 4800;
+
+// Captions of the section boxes by index, with their access keys.
+const std::array<QString, kReportSectionCount> kSectionCaptions{
+    QStringLiteral("&Input Patterns"),
+    QStringLiteral("&General Information (Training info etc.)"),
+    QStringLiteral("Network &Responses"),
+    QStringLiteral("Network &Errors"),
+    QStringLiteral("Connection &Weights"),
+    QStringLiteral("&Output Patterns"),
+    QStringLiteral("Network SSE &As A Function Of Sweeps"),
+};
+
+const QColor kSavingRed(255, 0, 0);
+const QColor kSavedGreen(0, 255, 0);
+
+// A typed name must name one entry of the chosen folder: no folder separators, not "." or "..".
+bool IsSingleName(const QString& name) {
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
+}
+
+// ".txt" is added unless the name's last four characters are exactly ".txt".
+QString WithTxtEnding(const QString& name) {
+    return name.right(4) == QStringLiteral(".txt") ? name : name + QStringLiteral(".txt");
+}
+
+// Writes `bytes` into `path` atomically; nothing when done, else the system's reason. An
+// earlier file of that name stays as it was unless the new one is complete.
+std::optional<QString> SaveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+SaveResults::SaveResults(TrainerApp& app, AnalysisServices& services)
+    : TrainerPage(app), services_(services) {
+    setWindowTitle(QStringLiteral("Save Results To A Text File -- Orvane Neural Network Code"));
+    createHeadings();
+    createFileLists();
+    createNameButtons();
+    createSectionBoxes();
+    createSaveButtons();
+    setTabOrder();
+    startInCurrentFolder();
+    frame_ = new FormFrame(this, kSaveResultsFrame);
+    resize(frame_->DesignClientSize());
+    frame_->ApplyLoadRule();
+    File1->setFocus();
+}
+
+ReportSections SaveResults::ChosenSections() const {
+    ReportSections sections{};
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        sections[k] = Check1[k]->isChecked();
+    }
+    return sections;
+}
+
+void SaveResults::createHeadings() {
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Orvane Perceptron Program 2003 Edition"),
+                       kLeftColumn, 120, 10020, 480);
+    Label1->setFont(ArialFont(14, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Choose The Name Of The File To Be Saved"),
+                       kLeftColumn, 720, kColumnWidth, 300);
+    PropertyLabel = MakeLabel(this, "PropertyLabel",
+                              QStringLiteral("Choose The Properties To Save In The File"),
+                              kRightColumn, 720, kColumnWidth, 300);
+    for (QLabel* heading : {Label2, PropertyLabel}) {
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+    }
+    MakeNoticeLabel(this, kLeftColumn, 8280, 10020, 360);
+}
+
+void SaveResults::createFileLists() {
+    Drive1 = new DriveList(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    PlaceInTwips(Drive1, kLeftColumn, 1080, kColumnWidth, 360);
+    Dir1 = new DirList(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
+    PlaceInTwips(Dir1, kLeftColumn, 1500, kColumnWidth, 2640);
+    File1 = new FileList({QStringLiteral("*.txt")}, this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Text files"));
+    PlaceInTwips(File1, kLeftColumn, 4260, kColumnWidth, 2280);
+    connect(Drive1, &DriveList::driveChanged, Dir1, &DirList::SetPath);
+    connect(Dir1, &DirList::pathChanged, File1, &FileList::SetPath);
+    // A click, or choosing with the keyboard, picks the file.
+    connect(File1, &FileList::fileClicked, this, &SaveResults::chooseListedFile);
+    connect(File1, &FileList::itemSelectionChanged, this, &SaveResults::chooseListedFile);
+}
+
+void SaveResults::createNameButtons() {
+    FileButton = MakeButton(this, "FileButton", QStringLiteral("Create A New &Filename"),
+                            kLeftColumn, 6660, 2340, 480);
+    DirButton = MakeButton(this, "DirButton", QStringLiteral("Create A New &Directory"), 2700, 6660,
+                           2340, 480);
+    connect(FileButton, &QPushButton::clicked, this, &SaveResults::nameNewFile);
+    connect(DirButton, &QPushButton::clicked, this, &SaveResults::createNewFolder);
+    FileLabel = MakeLabel(this, "FileLabel", QStringLiteral("Name Of File To Be Saved:"),
+                          kLeftColumn, 7260, kColumnWidth, 300);
+    FileNameLabel =
+        MakeLabel(this, "FileNameLabel", QString(), kLeftColumn, 7560, kColumnWidth, 420);
+    FileNameLabel->setAccessibleName(QStringLiteral("Name of file to be saved"));
+    FileNameLabel->setFrameShape(QFrame::Panel);
+    FileNameLabel->setFrameShadow(QFrame::Sunken);
+    FileNameLabel->setWordWrap(false);
+    FileNameLabel->setAutoFillBackground(true);
+    FileLabel->setBuddy(FileButton);
+}
+
+void SaveResults::createSectionBoxes() {
+    const ReportSections checked = kDefaultReportSections;
+    for (std::size_t k = 0; k < Check1.size(); ++k) {
+        auto* box = new QCheckBox(kSectionCaptions[k], this);
+        box->setObjectName(IndexedName("Check1", static_cast<int>(k)));
+        box->setAccessibleName(PlainCaption(kSectionCaptions[k]));
+        box->setChecked(checked[k]);
+        PlaceInTwips(box, kRightColumn, 1140 + static_cast<int>(k) * 420, kColumnWidth, 360);
+        Check1[k] = box;
+    }
+}
+
+void SaveResults::createSaveButtons() {
+    SaveFile = MakeButton(this, "SaveFile", QStringLiteral("&Save The File"), kRightColumn, 6660,
+                          2340, 480);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Close"), 7920, 6660, 2340, 480);
+    connect(SaveFile, &QPushButton::clicked, this, &SaveResults::saveFile);
+    connect(Command2, &QPushButton::clicked, this, [this] { App().Close(kId); });
+}
+
+void SaveResults::setTabOrder() {
+    QWidget* order[] = {Drive1,    Dir1,      File1,     FileButton, DirButton,
+                        Check1[0], Check1[1], Check1[2], Check1[3],  Check1[4],
+                        Check1[5], Check1[6], SaveFile,  Command2};
+    for (std::size_t k = 1; k < std::size(order); ++k) {
+        QWidget::setTabOrder(order[k - 1], order[k]);
+    }
+}
+
+void SaveResults::startInCurrentFolder() {
+    const QString folder = QDir::currentPath();
+    Drive1->SetDriveOf(folder);
+    Dir1->SetPath(folder);
+    File1->SetPath(folder);
+}
+
+void SaveResults::chooseListedFile() {
+    const QString name = File1->FileName();
+    if (name.isEmpty()) {
+        return;
+    }
+    FileNameLabel->setText(name);
+    App().State().ResultsFileName = QDir(File1->Path()).filePath(name).toStdString();
+}
+
+void SaveResults::nameNewFile() {
+    const std::optional<QString> typed = App().World().inputs->Ask(
+        this, QStringLiteral("Enter name of file to save:"), QStringLiteral("Name File"));
+    App().State().ResultsFileName.clear();
+    if (!typed || typed->isEmpty()) {
+        return;
+    }
+    if (!IsSingleName(*typed)) {
+        refuse(QStringLiteral("\"%1\" is not a file name: type a name without a folder "
+                              "(no \"/\" or \"\\\", and not \".\" or \"..\").")
+                   .arg(*typed));
+        return;
+    }
+    const QString name = WithTxtEnding(*typed);
+    FileNameLabel->setText(name);
+    App().State().ResultsFileName = QDir(File1->Path()).filePath(name).toStdString();
+}
+
+void SaveResults::createNewFolder() {
+    const std::optional<QString> typed = App().World().inputs->Ask(
+        this, QStringLiteral("Enter name of directory:"), QStringLiteral("Create Directory"));
+    if (!typed || typed->isEmpty()) {
+        return;
+    }
+    if (!IsSingleName(*typed)) {
+        refuse(QStringLiteral("\"%1\" is not a folder name: type a name without a folder "
+                              "(no \"/\" or \"\\\", and not \".\" or \"..\").")
+                   .arg(*typed));
+        return;
+    }
+    const QString path = QDir(File1->Path()).filePath(*typed);
+    std::error_code error;
+    std::filesystem::create_directory(QFile::encodeName(path).toStdString(), error);
+    if (error) {
+        refuse(QStringLiteral("The folder \"%1\" could not be created: %2.")
+                   .arg(QDir::toNativeSeparators(path), QString::fromStdString(error.message())));
+        return;
+    }
+    QDir::setCurrent(path);
+    Dir1->SetPath(path);
+}
+
+void SaveResults::saveFile() {
+    const QString path = QString::fromStdString(App().State().ResultsFileName);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!App().State().NetworkMatchesTrainingSet()) {
+        refuse(QStringLiteral("The training set has changed since the network was trained, so "
+                              "there is no report to save.\rTrain the network on it first."));
+        return;
+    }
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isDir() && !confirmOverwrite()) {
+        return;
+    }
+    writeReportTo(path);
+}
+
+bool SaveResults::confirmOverwrite() {
+    const MessageAnswer answer =
+        App().Message(this, {MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No,
+                             QStringLiteral("Pre-existing Filename"),
+                             QStringLiteral("File already exists -- overwrite it?")});
+    return answer == MessageAnswer::Yes;
+}
+
+// The statistics are recomputed and the whole report built before the file is touched; the
+// file then appears complete or not at all.
+void SaveResults::writeReportTo(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    showFileName(name + QStringLiteral(" being saved..."), kSavingRed);
+    FileNameLabel->repaint();
+    const std::optional<QByteArray> report =
+        WriteReport(App().State(), ChosenSections(), *services_.clock);
+    const std::optional<QString> failure =
+        report ? SaveBytes(path, *report) : QStringLiteral("the report could not be made");
+    if (failure) {
+        showFileName(name, QColor());
+        refuse(QStringLiteral("The report could not be saved as \"%1\": %2.")
+                   .arg(QDir::toNativeSeparators(path), *failure));
+        return;
+    }
+    showFileName(name + QStringLiteral(" has been saved!"), kSavedGreen);
+    listWrittenFile(path);
+}
+
+// An invalid colour gives the label its ordinary background back.
+void SaveResults::showFileName(const QString& caption, const QColor& background) {
+    FileNameLabel->setText(caption);
+    FileNameLabel->setAccessibleName(caption);
+    QPalette palette = FileNameLabel->palette();
+    palette.setColor(QPalette::Window,
+                     background.isValid() ? background : this->palette().color(QPalette::Window));
+    FileNameLabel->setPalette(palette);
+}
+
+// The file list shows the new file, selected, when it was written into the listed folder.
+void SaveResults::listWrittenFile(const QString& path) {
+    const QFileInfo written(path);
+    const QSignalBlocker blocker(File1);
+    File1->Refresh();
+    if (QDir(written.absolutePath()) == QDir(File1->Path())) {
+        File1->SelectFile(written.fileName());
+    }
+}
+
+void SaveResults::refuse(const QString& text) {
+    App().Message(this, {MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok,
+                         ProgramTitle(), text});
+}
+
+} // namespace talverwick

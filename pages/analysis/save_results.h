@@ -1,0 +1,68 @@
+// SaveResults: choose a folder and a file name, tick the sections, and save the results
+// report of the current network (see report_writer.h) as a text file.
+#pragma once
+
+#include <array>
+
+#include "report_writer.h"
+#include "trainer_app.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace talverwick {
+
+class DirList;
+class DriveList;
+class FileList;
+class FormFrame;
+struct AnalysisServices;
+
+class SaveResults final : public TrainerPage {
+    Q_OBJECT
+public:
+    static constexpr PageId kId = PageId::SaveResults;
+    SaveResults(TrainerApp& app, AnalysisServices& services);
+
+    // The sections ticked now, by index.
+    ReportSections ChosenSections() const;
+
+private:
+    void createHeadings();
+    void createFileLists();
+    void createNameButtons();
+    void createSectionBoxes();
+    void createSaveButtons();
+    void setTabOrder();
+    void startInCurrentFolder();
+
+    void chooseListedFile();
+    void nameNewFile();
+    void createNewFolder();
+    void saveFile();
+    bool confirmOverwrite();
+    void writeReportTo(const QString& path);
+    void showFileName(const QString& caption, const QColor& background);
+    void listWrittenFile(const QString& path);
+    void refuse(const QString& text);
+
+    AnalysisServices& services_;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    DriveList* Drive1 = nullptr;
+    DirList* Dir1 = nullptr;
+    FileList* File1 = nullptr;
+    QPushButton* FileButton = nullptr;
+    QPushButton* DirButton = nullptr;
+    QLabel* FileLabel = nullptr;
+    QLabel* FileNameLabel = nullptr;
+    QLabel* PropertyLabel = nullptr;
+    std::array<QCheckBox*, kReportSectionCount> Check1{};
+    QPushButton* SaveFile = nullptr;
+    QPushButton* Command2 = nullptr;
+    FormFrame* frame_ = nullptr;
+};
+
+} // namespace talverwick

@@ -1,0 +1,233 @@
+#include "test_perceptron.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "form_frame.h"
+#include "page_parts.h"
+#include "twips.h"
+
+namespace talverwick {
+namespace {
+
+// Design places (twips) of the page's column of controls.
+constexpr int kLeft = 720;
+constexpr int kWidth = 9555;
+
+enum TestEntry { kProbe = 0, kSaveSummary = 1, kPlotSse = 2 };
+enum ContinueEntry { kResetWeights = 0, kKeepWeights = 1, kNewProblem = 2, kTestNewProblem = 3 };
+
+const QString kNothingSelected = QStringLiteral("No method for continuing has been selected!");
+
+// The selected entry's index, or -1.
+int SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+} // namespace
+
+TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app) {
+    App().State().RecomputeOnActivate = 0;
+    setWindowTitle(QStringLiteral("Testing The Perceptron -- Orvane Neural Network Code"));
+    setFont(ArialFont(10));
+    createExamineList();
+    createContinueList();
+    createExitAndFeedback();
+    setTabOrder();
+    frame_ = new FormFrame(this, kTestPerceptronFrame);
+    resize(frame_->DesignClientSize());
+    ExcelProgressBar->hide();
+    frame_->ApplyLoadRule();
+    TestList->setFocus();
+}
+
+void TestPerceptron::createExamineList() {
+    Label5 = MakeLabel(this, "Label5",
+                       QStringLiteral("Choose A Method For Examining Network Performance By "
+                                      "Double-Clicking One Of The List Items Below:"),
+                       kLeft, 360, kWidth, 600);
+    Label5->setFont(ArialFont(12, true));
+    TestList = createList("TestList",
+                          {QStringLiteral("Probe Network Responses To Selected Patterns"),
+                           QStringLiteral("Save Summary As A Text File"),
+                           QStringLiteral("Plot SSE By Sweeps")},
+                          1020, 1140);
+    TestList->setAccessibleName(QStringLiteral("Methods for examining network performance"));
+    Label5->setBuddy(TestList);
+}
+
+void TestPerceptron::createContinueList() {
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400, 2000, 420);
+    Label1->setFont(ArialFont(12, true));
+    Label4 = MakeLabel(this, "Label4",
+                       QStringLiteral("Choose A Method For Continuing Training By Double-Clicking "
+                                      "One Of The List Items Below:"),
+                       kLeft, 2940, kWidth, 600);
+    Label4->setFont(ArialFont(12, true));
+    ContinueList = createList("ContinueList",
+                              {QStringLiteral("Reset Weights And Train Again"),
+                               QStringLiteral("Keep Current Weights And Continue Training"),
+                               QStringLiteral("Train A New Network On A New Problem"),
+                               QStringLiteral("Test Current Network On A New Problem")},
+                              3600, 1440);
+    ContinueList->setAccessibleName(QStringLiteral("Methods for continuing training"));
+    Label4->setBuddy(ContinueList);
+}
+
+void TestPerceptron::createExitAndFeedback() {
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    PlaceInTwips(line, kLeft, 5400, kWidth, 30);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080, 5760, 2835, 600);
+    Command2->setFont(ArialFont(12, true));
+    connect(Command2, &QPushButton::clicked, this, &TestPerceptron::exitProgram);
+    FeedBackLabel = MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600, kWidth, 420);
+    FeedBackLabel->setAccessibleName(QStringLiteral("Feedback"));
+    ExcelProgressBar = new QProgressBar(this);
+    ExcelProgressBar->setObjectName(QStringLiteral("ExcelProgressBar"));
+    ExcelProgressBar->setAccessibleName(QStringLiteral("Progress"));
+    PlaceInTwips(ExcelProgressBar, kLeft, 7140, kWidth, 300);
+    MakeNoticeLabel(this, kLeft, 8280, kWidth, 360);
+}
+
+void TestPerceptron::setTabOrder() {
+    QWidget::setTabOrder(TestList, ContinueList);
+    QWidget::setTabOrder(ContinueList, Command2);
+}
+
+QListWidget* TestPerceptron::createList(const char* name, const QStringList& entries, int top,
+                                        int height) {
+    auto* list = new QListWidget(this);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setFont(ArialFont(12));
+    list->addItems(entries);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list's own double click (also on its empty part) and Enter start the action.
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    PlaceInTwips(list, kLeft, top, kWidth, height);
+    return list;
+}
+
+bool TestPerceptron::eventFilter(QObject* watched, QEvent* event) {
+    QListWidget* list = nullptr;
+    for (QListWidget* candidate : {TestList, ContinueList}) {
+        if (candidate != nullptr && (watched == candidate || watched == candidate->viewport())) {
+            list = candidate;
+        }
+    }
+    if (list == nullptr) {
+        return TrainerPage::eventFilter(watched, event);
+    }
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick &&
+                             watched == list->viewport() &&
+                             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    const bool enter = event->type() == QEvent::KeyPress && watched == list &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (!doubleClick && !enter) {
+        return TrainerPage::eventFilter(watched, event);
+    }
+    if (list == TestList) {
+        testListChosen();
+    } else {
+        continueListChosen();
+    }
+    return true;
+}
+
+bool TestPerceptron::warnIfNothingSelected(const QListWidget* list) {
+    if (SelectedRow(list) >= 0) {
+        return false;
+    }
+    App().Message(this, {MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok, ProgramTitle(),
+                         kNothingSelected});
+    return true;
+}
+
+void TestPerceptron::testListChosen() {
+    if (warnIfNothingSelected(TestList)) {
+        return;
+    }
+    switch (SelectedRow(TestList)) {
+    case kProbe:
+        App().Open(PageId::ProbeNetwork);
+        break;
+    case kSaveSummary:
+        App().Open(PageId::SaveResults);
+        break;
+    case kPlotSse:
+        App().Open(PageId::PlotSSEdata);
+        break;
+    default:
+        break;
+    }
+}
+
+void TestPerceptron::continueListChosen() {
+    if (warnIfNothingSelected(ContinueList)) {
+        return;
+    }
+    switch (SelectedRow(ContinueList)) {
+    case kResetWeights:
+        resetWeightsAndTrainAgain();
+        break;
+    case kKeepWeights:
+        keepWeightsAndContinue();
+        break;
+    case kNewProblem:
+        trainNewNetworkOnNewProblem();
+        break;
+    case kTestNewProblem:
+        testOnNewProblem();
+        break;
+    default:
+        break;
+    }
+}
+
+void TestPerceptron::resetWeightsAndTrainAgain() {
+    App().State().NewRunFlag = 1;
+    App().Open(PageId::Perceptron);
+    App().Close(kId);
+}
+
+// The setup page acts on RecomputeOnActivate when it next becomes active. Should it have been
+// closed meanwhile, it is opened again (keeping the network, since NewRunFlag is 0) rather
+// than letting the program end with the trained network lost.
+void TestPerceptron::keepWeightsAndContinue() {
+    App().State().NewRunFlag = 0;
+    App().State().RecomputeOnActivate = 1;
+    if (App().Find(PageId::Perceptron) == nullptr) {
+        App().Open(PageId::Perceptron);
+    }
+    App().Close(kId);
+}
+
+void TestPerceptron::trainNewNetworkOnNewProblem() {
+    App().Open(PageId::LoadFile);
+    App().Close(PageId::Perceptron);
+    App().Close(kId);
+}
+
+void TestPerceptron::testOnNewProblem() {
+    App().State().NewRunFlag = 0;
+    App().Open(PageId::Generalize);
+}
+
+void TestPerceptron::exitProgram() {
+    App().Close(PageId::Perceptron);
+    App().Close(kId);
+}
+
+} // namespace talverwick

@@ -1,0 +1,54 @@
+// TestPerceptron: the hub after training. One list opens the pages that examine the trained
+// network (probe, results report, SSE graph); the other goes on (start over, continue with
+// the present weights, train on a new problem, test on a new problem). Every action is
+// started by a double click on a list entry, or Enter on it.
+#pragma once
+
+#include "trainer_app.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace talverwick {
+
+class FormFrame;
+
+class TestPerceptron final : public TrainerPage {
+    Q_OBJECT
+public:
+    static constexpr PageId kId = PageId::TestPerceptron;
+    explicit TestPerceptron(TrainerApp& app);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createExamineList();
+    void createContinueList();
+    void createExitAndFeedback();
+    void setTabOrder();
+    QListWidget* createList(const char* name, const QStringList& entries, int top, int height);
+
+    void testListChosen();
+    void continueListChosen();
+    bool warnIfNothingSelected(const QListWidget* list);
+    void resetWeightsAndTrainAgain();
+    void keepWeightsAndContinue();
+    void trainNewNetworkOnNewProblem();
+    void testOnNewProblem();
+    void exitProgram();
+
+    QLabel* Label5 = nullptr;
+    QListWidget* TestList = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QListWidget* ContinueList = nullptr;
+    QPushButton* Command2 = nullptr;
+    QProgressBar* ExcelProgressBar = nullptr;
+    QLabel* FeedBackLabel = nullptr;
+    FormFrame* frame_ = nullptr;
+};
+
+} // namespace talverwick

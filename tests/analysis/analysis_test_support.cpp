@@ -1,0 +1,78 @@
+#include "analysis_test_support.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include "learning.h"
+
+namespace talverwick::testing {
+
+StandInPage::StandInPage(TrainerApp& app, PageId id, StandInLog& log)
+    : TrainerPage(app), id_(id), log_(log) {
+    ++log_.created[id_];
+    resize(200, 100);
+}
+
+void StandInPage::OnActivated() {
+    ++log_.activations[id_];
+    if (id_ == PageId::Perceptron && App().State().RecomputeOnActivate == 1) {
+        EvaluationSweep(App().State());
+        ++log_.sweeps;
+    }
+}
+
+QDateTime TestMoment() {
+    return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+}
+
+AnalysisPageTest::AnalysisPageTest() : AnalysisPageTest(std::make_unique<RecordingPrinter>()) {}
+
+AnalysisPageTest::AnalysisPageTest(std::unique_ptr<Printer> printer) {
+    Services services;
+    auto messages = std::make_unique<RecordingMessageBoxes>();
+    auto inputs = std::make_unique<ScriptedInputBoxes>();
+    messages_ = messages.get();
+    inputs_ = inputs.get();
+    services.messages = std::move(messages);
+    services.inputs = std::move(inputs);
+    services.random = std::make_unique<SeededRandomSource>(1);
+    app_ = std::make_unique<TrainerApp>(std::move(services));
+
+    AnalysisServices seams;
+    auto clipboard = std::make_unique<RecordingClipboard>();
+    auto pdfFiles = std::make_unique<ScriptedSaveFileChooser>();
+    printer_ = dynamic_cast<RecordingPrinter*>(printer.get());
+    clipboard_ = clipboard.get();
+    pdfFiles_ = pdfFiles.get();
+    seams.printer = std::move(printer);
+    seams.clipboard = std::move(clipboard);
+    seams.pdfFiles = std::move(pdfFiles);
+    seams.clock = std::make_unique<FixedClock>(TestMoment());
+    RegisterAnalysisPages(*app_, std::move(seams));
+    for (PageId id : {PageId::LoadFile, PageId::Perceptron}) {
+        app_->RegisterPage(id, [this, id](TrainerApp& app) -> TrainerPage* {
+            return new StandInPage(app, id, log_);
+        });
+    }
+}
+
+AnalysisPageTest::~AnalysisPageTest() {
+    Settle(); // pages closed during the test go before the application does
+    app_.reset();
+    Settle();
+}
+
+void AnalysisPageTest::Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+QStringList AnalysisPageTest::MessageTexts() const {
+    QStringList texts;
+    for (const MessageRequest& request : messages_->shown) {
+        texts << request.text;
+    }
+    return texts;
+}
+
+} // namespace talverwick::testing
