@@ -1,5 +1,6 @@
 #include "batch_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -83,6 +84,23 @@ std::uint64_t SeedValue(const std::string& option, const std::string& text) {
     return seed;
 }
 
+// A comma-separated list of section indexes 0..6, or an empty text for none.
+std::array<bool, 7> SectionsValue(const std::string& option, const std::string& text) {
+    std::array<bool, 7> sections{};
+    std::size_t start = 0;
+    while (!text.empty() && start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        if (item.size() != 1 || item[0] < '0' || item[0] > '6') {
+            throw OptionError(option + " " + Quoted(text) +
+                              " must list section numbers from 0 to 6, for example 1,2,3,4");
+        }
+        sections[static_cast<std::size_t>(item[0] - '0')] = true;
+        start = comma + 1;
+    }
+    return sections;
+}
+
 void SetUntil(BatchOptions& options, const std::string& text) {
     const std::string until = OneOf("--until", text, {"max", "hits", "both"});
     options.Boxes.Check1 = {until == "hits" ? 0 : 1, until == "max" ? 0 : 1};
@@ -90,7 +108,7 @@ void SetUntil(BatchOptions& options, const std::string& text) {
 
 // Applies one option that takes a value.
 void ApplyValue(BatchOptions& options, const std::string& option, const std::string& value,
-                bool& rateGiven) {
+                bool& rateGiven, bool& sectionsGiven) {
     if (option == "--rule") {
         options.Rule = OneOf(option, value, {kRuleDelta, kRuleGradient, kRuleOrvane});
     } else if (option == "--rate") {
@@ -118,13 +136,22 @@ void ApplyValue(BatchOptions& options, const std::string& option, const std::str
         options.ThresholdStart = RangeValue(option, value);
     } else if (option == "--seed") {
         options.Seed = SeedValue(option, value);
+    } else if (option == "--report") {
+        if (value.empty()) {
+            throw OptionError("--report needs a file name");
+        }
+        options.ReportPath = value;
+    } else if (option == "--sections") {
+        options.Sections = SectionsValue(option, value);
+        sectionsGiven = true;
     }
 }
 
 bool TakesValue(const std::string& option) {
     static const char* const kValued[] = {
-        "--rule",  "--rate",       "--criterion",    "--epochs",          "--printout", "--until",
-        "--order", "--thresholds", "--weight-start", "--threshold-start", "--seed"};
+        "--rule",  "--rate",   "--criterion",  "--epochs",       "--printout",
+        "--until", "--order",  "--thresholds", "--weight-start", "--threshold-start",
+        "--seed",  "--report", "--sections"};
     for (const char* name : kValued) {
         if (option == name) {
             return true;
@@ -138,9 +165,6 @@ void ApplyFlag(BatchOptions& options, const std::string& option) {
         options.Help = true;
     } else if (option == "--print-weights") {
         options.PrintWeights = true;
-    } else if (option == "--report" || option == "--sections") {
-        throw OptionError(option +
-                          " is not available yet: it comes with the results report writer");
     } else {
         throw OptionError("unknown option " + Quoted(option) + " (try --help)");
     }
@@ -157,6 +181,7 @@ void SetFile(BatchOptions& options, const std::string& argument) {
 BatchOptions Parse(const std::vector<std::string>& args) {
     BatchOptions options;
     bool rateGiven = false;
+    bool sectionsGiven = false;
     bool optionsEnded = false;
     for (std::size_t n = 0; n < args.size(); ++n) {
         std::string option = args[n];
@@ -186,10 +211,13 @@ BatchOptions Parse(const std::vector<std::string>& args) {
             }
             value = args[++n];
         }
-        ApplyValue(options, option, *value, rateGiven);
+        ApplyValue(options, option, *value, rateGiven, sectionsGiven);
     }
     if (!rateGiven && options.Rule == kRuleOrvane) {
         options.Boxes.LRateBox = "0.10"; // the rate the setup page offers with this rule
+    }
+    if (sectionsGiven && options.ReportPath.empty()) {
+        throw OptionError("--sections needs --report FILE");
     }
     if (!options.Help && options.File.empty()) {
         throw OptionError("no training file given (try --help)");
@@ -231,8 +259,15 @@ Options (the defaults are those of the training setup page):
                                   (default: seeded from the clock)
   --print-weights                 print the trained weights and thresholds
   --help                          print this help
-  --report and --sections are not available yet; they come with the results report
-  writer.
+  --report PATH                   after the run, write the results report to PATH,
+                                  byte for byte as the results page writes it (dates,
+                                  times and numbers in the form of the user's locale)
+  --sections LIST                 the report's sections by the results page's check-box
+                                  numbers, comma-separated (1,2,3,4): 0 input patterns,
+                                  1 general information, 2 network responses, 3 network
+                                  errors, 4 connection weights, 5 output patterns,
+                                  6 SSE as a function of sweeps; an empty LIST writes the
+                                  header only
 
 Numbers are written with a period as decimal point; an option's value may also be
 given as --option=VALUE.
@@ -243,8 +278,9 @@ Output: one line "epoch <n> sse <sse> hits <h> misses <m>" per printout, then
 per output unit. Numbers are printed with 17 significant digits.
 
 Ctrl-C stops the run after the current epoch and prints the results so far.
-Exit status: 0 when the run ends, 2 for a bad file, option or value (one line on
-standard error), 130 when the run was stopped with Ctrl-C.
+Exit status: 0 when the run ends, 1 when the report cannot be written (the earlier
+file of that name is left as it was), 2 for a bad file, option or value (one line
+on standard error), 130 when the run was stopped with Ctrl-C.
 )";
 }
 

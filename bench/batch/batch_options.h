@@ -1,6 +1,7 @@
 // The command line of talverwick-batch, the headless batch trainer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct BatchOptions {
     StartRange ThresholdStart{0.0, 0.0, kSignBoth};
     std::optional<std::uint64_t> Seed; // nothing: seeded from the clock
     bool PrintWeights = false;
+    std::string ReportPath; // --report: where to write the results report; empty: none
+    // --sections: which report sections to write, by the results page's check-box index
+    std::array<bool, 7> Sections{false, true, true, true, true, false, false};
 };
 
 // The options, or the one-line reason why the command line is refused.

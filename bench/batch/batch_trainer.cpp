@@ -1,11 +1,18 @@
 #include "batch_trainer.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "console_display.h"
 #include "network_state.h"
 #include "random_source.h"
 #include "training_file.h"
+
+#ifdef TALVERWICK_BATCH_REPORT
+#include <QSaveFile>
+
+#include "report_writer.h"
+#endif
 
 namespace talverwick {
 
@@ -51,6 +58,27 @@ void PrintWeights(const NetworkState& state, std::ostream& out) {
     }
 }
 
+// Writes the results report atomically: a failure leaves any earlier file as it was.
+bool WriteReportFile(NetworkState& state, const BatchOptions& options, std::ostream& err) {
+#ifdef TALVERWICK_BATCH_REPORT
+    ReportSections sections{};
+    std::copy(options.Sections.begin(), options.Sections.end(), sections.begin());
+    const std::optional<QByteArray> bytes = WriteReport(state, sections, SystemClock());
+    QSaveFile file(QString::fromLocal8Bit(options.ReportPath.c_str()));
+    if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
+        file.commit()) {
+        return true;
+    }
+    err << "talverwick-batch: the report " << options.ReportPath
+        << " cannot be written: " << file.errorString().toStdString() << '\n';
+#else
+    (void)state;
+    err << "talverwick-batch: this build has no report writer; " << options.ReportPath
+        << " was not written\n";
+#endif
+    return false;
+}
+
 std::unique_ptr<RandomSource> MakeRandom(const BatchOptions& options) {
     if (options.Seed) {
         return std::make_unique<SeededRandomSource>(*options.Seed);
@@ -77,6 +105,9 @@ int Train(const BatchOptions& options, std::ostream& out, std::ostream& err,
         PrintWeights(state, out);
     }
     out.flush();
+    if (!options.ReportPath.empty() && !WriteReportFile(state, options, err)) {
+        return kBatchReportFailed;
+    }
     if (stop != 0) {
         err << "talverwick-batch: stopped at epoch " << state.EpochCount << '\n';
         return kBatchStopped;

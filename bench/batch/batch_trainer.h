@@ -13,6 +13,7 @@ namespace talverwick {
 
 // Exit statuses of talverwick-batch.
 inline constexpr int kBatchDone = 0;
+inline constexpr int kBatchReportFailed = 1;
 inline constexpr int kBatchBadInput = 2;
 inline constexpr int kBatchStopped = 130;
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TALVERWICK_BATCH_REPORT
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#endif
+
 #include <csignal>
 #include <sstream>
 #include <string>
@@ -102,8 +108,9 @@ TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
          "--seed \"-1\" is not a whole number from 0 to 18446744073709551615"},
         {{kAnd, "--print-weights=yes"}, "option --print-weights takes no value"},
         {{kAnd, kXor}, "unexpected argument \"" + kXor + "\": give one training file only"},
-        {{kAnd, "--report", "r.txt"},
-         "--report is not available yet: it comes with the results report writer"},
+        {{kAnd, "--sections", "1,2"}, "--sections needs --report FILE"},
+        {{kAnd, "--report", "r.txt", "--sections", "1,7"},
+         "--sections \"1,7\" must list section numbers from 0 to 6, for example 1,2,3,4"},
         {{kAnd, "--rate", "-1"}, "Learning Rate: Learning rate cannot be negative"},
         {{kAnd, "--epochs", "0"},
          "Maximum Epochs: Maximum number of training epochs must be greater than zero."},
@@ -118,6 +125,33 @@ TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
         EXPECT_EQ(run.err, "talverwick-batch: " + row.line + "\n");
     }
 }
+
+#ifdef TALVERWICK_BATCH_REPORT
+TEST(BatchTrainer, Report_WritesTheChosenSectionsOrFailsKeepingNothing) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("run1.txt")).toStdString();
+    const BatchResult run = Batch({kAnd, "--order", "file", "--weight-start", "0,0,Pos", "--report",
+                                   path, "--sections", "1,6"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray report = file.readAll();
+    EXPECT_TRUE(report.startsWith("Perceptron Training Program\r\r\n"));
+    EXPECT_TRUE(report.contains("Results Of Training With File: and.net\r\r\n"));
+    EXPECT_TRUE(report.contains("Training completed after 5 epochs\r\r\r\n"));
+    EXPECT_TRUE(report.contains("Sweeps\tNetwork SSE\r\r\n0.00\t3.00E+00\r\n"));
+    EXPECT_FALSE(report.contains("Network Responses To Each Input Pattern:"));
+
+    // A folder in the way of the file: exit 1, one line, nothing written.
+    const std::string blocked = dir.filePath(QStringLiteral("taken")).toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    const BatchResult failed = Batch({kAnd, "--report", blocked});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(
+        failed.err.rfind("talverwick-batch: the report " + blocked + " cannot be written: ", 0), 0u)
+        << failed.err;
+}
+#endif
 
 TEST(BatchTrainer, OrvaneWithoutRate_UsesTheRateThePageOffers) {
     // With rate 0.10 and a criterion no output can meet, the run ends at the maximum.
