@@ -13,7 +13,9 @@
 #include <locale.h>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace talverwick {
@@ -60,6 +62,12 @@ private:
     std::string_view text_;
 };
 
+// The chunk size for text already in memory: no larger than the text, so reading a short text
+// (a header, a small set) costs memory in proportion to it.
+std::size_t ChunkFor(std::string_view text) {
+    return std::clamp<std::size_t>(text.size(), 1, kChunkSize);
+}
+
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(std::FILE* file) : file_(file) {}
@@ -74,6 +82,48 @@ public:
 private:
     std::FILE* file_;
 };
+
+// Powers of ten that doubles hold exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads the common plain decimal at the start of [first, last): an optional minus, digits
+// with at most one point that has digits on both sides, no exponent, and digits that, read
+// as one whole number, stay within 2^53. That whole number and the power of ten are exact
+// doubles, so their one correctly rounded quotient is exactly the value std::from_chars
+// gives. Returns where the decimal ends, or nullptr (and `value` untouched) when the text
+// there is anything else, which from_chars then reads.
+const char* ReadPlainDecimal(const char* first, const char* last, double& value) {
+    const bool negative = first != last && *first == '-';
+    const char* const digitsStart = first + (negative ? 1 : 0);
+    constexpr int kMaxDigits = 16; // more could not stay within 2^53
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int fractionDigits = 0;
+    const char* point = nullptr;
+    const char* c = digitsStart;
+    for (; c != last; ++c) {
+        const unsigned digit = static_cast<unsigned char>(*c) - unsigned{'0'};
+        if (digit < 10) {
+            whole = whole * 10 + digit; // unsigned: a long run wraps harmlessly, then is refused
+            ++digits;
+            fractionDigits += point != nullptr ? 1 : 0;
+        } else if (*c == '.' && point == nullptr) {
+            point = c;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > kMaxDigits || whole > (std::uint64_t{1} << 53) ||
+        (point != nullptr && (point == digitsStart || fractionDigits == 0))) {
+        return nullptr;
+    }
+    const double magnitude =
+        static_cast<double>(whole) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    value = negative ? -magnitude : magnitude;
+    return c;
+}
 
 // Splits the byte stream into items. Separators are blanks, tabs, line breaks (LF, CR LF or
 // a lone CR) and commas; two commas with only blanks between them enclose an empty item, as
@@ -95,6 +145,25 @@ public:
             return Status::EmptyItem;
         }
         return ScanItem(item);
+    }
+
+    // The common case in one step: when the next item is a plain decimal (ReadPlainDecimal)
+    // that ends inside the buffer, reads it into `value`. Otherwise returns false having
+    // consumed at most the separators before the item, and Next takes the item.
+    bool NextPlainNumber(double& value) {
+        if (!SkipSeparators() || buffer_[pos_] == ',') {
+            return false;
+        }
+        const char* const end = buffer_.data() + end_;
+        const char* const stop = ReadPlainDecimal(buffer_.data() + pos_, end, value);
+        if (stop == nullptr || stop == end || !IsSeparator(*stop)) {
+            return false;
+        }
+        itemLine_ = line_;
+        commaPending_ = false;
+        previousWasCr_ = false;
+        pos_ = static_cast<std::size_t>(stop - buffer_.data());
+        return true;
     }
 
     std::int64_t ItemLine() const { return itemLine_; }
@@ -218,6 +287,9 @@ NumberStatus ParseNumber(std::string_view text, double& value) {
             return NumberStatus::NotANumber;
         }
     }
+    if (ReadPlainDecimal(first, last, value) == last) {
+        return NumberStatus::Ok;
+    }
     const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ptr != last || first == last) {
         return NumberStatus::NotANumber;
@@ -321,7 +393,9 @@ public:
     // Fills `count` consecutive values of `row` from 1 on.
     std::optional<ReadError> ReadRow(double* row, std::int32_t count, std::int64_t expected) {
         for (std::int32_t k = 1; k <= count; ++k) {
-            if (auto error = NextNumber(row[k], expected)) {
+            if (scanner_.NextPlainNumber(row[k])) {
+                ++items_;
+            } else if (auto error = NextNumber(row[k], expected)) {
                 return error;
             }
         }
@@ -348,10 +422,30 @@ private:
     std::int64_t items_ = 0;
 };
 
+// Asks the kernel to back a large table with huge pages before it is first touched: far
+// fewer page faults while reading, and far fewer TLB misses when an epoch visits the patterns
+// in random order. Only a hint; the table works the same without it.
+void PreferHugePages(Table2D<double>& table) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(table.Row(0));
+    const auto end = reinterpret_cast<std::uintptr_t>(table.Row(table.Rows()) + table.Stride());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = end / page * page;
+    if (page > 0 && last > first && last - first >= kWorthIt) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)table;
+#endif
+}
+
 // A table (0..rows, 0..cols) whose row 0, column 0 and padding are zero; the reader writes
 // columns 1..cols of each row. Memory is touched only as the rows are filled.
 Table2D<double> MakeTable(std::int32_t rows, std::int32_t cols) {
     Table2D<double> table(rows, cols, Table2D<double>::Uninitialised{});
+    PreferHugePages(table);
     std::fill(table.Row(0), table.Row(0) + table.Stride(), 0.0);
     return table;
 }
@@ -479,7 +573,7 @@ std::optional<ReadError> OpenRegularFile(const std::string& path, FilePtr& file,
 std::optional<ReadError> ParseTrainingSet(std::string_view text, std::string_view fileName,
                                           TrainingSet& set) {
     MemorySource source(text);
-    ItemScanner scanner(source, kChunkSize);
+    ItemScanner scanner(source, ChunkFor(text));
     return ReadTrainingSet(scanner, fileName, SizeWithoutBom(text), set);
 }
 
@@ -502,7 +596,7 @@ std::optional<ReadError> ReadTrainingFile(NetworkState& state, const std::string
 std::optional<ReadError> ParseTrainingFileHeader(std::string_view text, std::string_view fileName,
                                                  TrainingFileHeader& header) {
     MemorySource source(text);
-    ItemScanner scanner(source, kChunkSize);
+    ItemScanner scanner(source, ChunkFor(text));
     return ReadHeaderOnly(scanner, fileName, header);
 }
 

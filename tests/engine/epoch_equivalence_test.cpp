@@ -76,7 +76,11 @@ class EpochEquivalence : public testing::TestWithParam<Case> {};
 
 TEST_P(EpochEquivalence, OptimisedEpochAndSweepMatchPlainBitForBit) {
     const Case& c = GetParam();
-    const std::int32_t shapes[][3] = {{1, 1, 1}, {4, 2, 1}, {7, 3, 5}, {33, 17, 6}, {9, 40, 13}};
+    // Output counts cover every vector width of a panel (1..16 outputs) and several panels
+    // (37 outputs); pattern counts give full and partial batches of every sweep batch size.
+    const std::int32_t shapes[][3] = {{1, 1, 1},   {4, 2, 1},  {7, 3, 5},   {33, 17, 6},
+                                      {9, 40, 13}, {20, 6, 3}, {11, 9, 10}, {5, 11, 16},
+                                      {10, 4, 8},  {6, 7, 37}, {1, 3, 17}};
     for (const auto& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape[0]) + "x" + std::to_string(shape[1]) + "x" +
                      std::to_string(shape[2]));

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace talverwick {
 namespace {
@@ -231,6 +236,66 @@ TEST(TrainingFileHeader, ReadsFourSixteenBitNumbers) {
     const auto shortHeader = ParseTrainingFileHeader("1 0", "g.net", header);
     ASSERT_TRUE(shortHeader);
     EXPECT_EQ(shortHeader->Item, 3);
+}
+
+// Decimals of every form, with and without sign, up to 18 digits, the point anywhere.
+std::string RandomDecimal(std::mt19937_64& random) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 18);
+    const int point = static_cast<int>(random() % static_cast<std::uint64_t>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+        if (d == point && d > 0) {
+            text += '.';
+        }
+        text += static_cast<char>('0' + random() % 10);
+    }
+    return text;
+}
+
+TEST(TrainingFile, DecimalsReadToTheBitsOfFromChars) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.1",
+                                      "-0.000001",
+                                      "0.30000000000000004",
+                                      "0.5",
+                                      ".5",
+                                      "5.",
+                                      "-.5",
+                                      "00.5",
+                                      "1e5",
+                                      "2.5E-3",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "4503599627370497.5",
+                                      "123456789012345.6",
+                                      "1234567890123456",
+                                      "12345678901234567",
+                                      "0.0000000000000001"};
+    std::mt19937_64 random(5);
+    // Three patterns of 30000 inputs: more than one read chunk, so items straddle chunks.
+    constexpr int kInputs = 30000;
+    constexpr int kPatterns = 3;
+    while (texts.size() < kInputs * kPatterns) {
+        texts.push_back(RandomDecimal(random));
+    }
+    std::string file = "1 0 " + std::to_string(kInputs) + " " + std::to_string(kPatterns) + "\n";
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        file += texts[k] + ((k + 1) % 7 == 0 ? "\r\n" : ", ");
+    }
+    file += "0 1 0\n";
+    TrainingSet set;
+    const auto error = ParseTrainingSet(file, "decimals.net", set);
+    ASSERT_FALSE(error) << error->Message;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::string& text = texts[k];
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double read = set.InputPatterns(static_cast<std::int32_t>(k / kInputs) + 1,
+                                              static_cast<std::int32_t>(k % kInputs) + 1);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected))
+            << text;
+    }
 }
 
 } // namespace
