@@ -7,3 +7,7 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
+bash "$root/scripts/sanitize.sh"
+# The reader, the header check and the box-number parsing under libFuzzer, about a minute each.
+bash "$root/scripts/fuzz.sh"
