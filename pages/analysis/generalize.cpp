@@ -37,7 +37,6 @@ Generalize::Generalize(TrainerApp& app) : TrainerPage(app) {
     createFileInformation();
     createButtons();
     setTabOrder();
-    startInCurrentFolder();
     frame_ = new FormFrame(this, kGeneralizeFrame);
     resize(frame_->DesignClientSize());
     frame_->ApplyLoadRule();
@@ -87,8 +86,7 @@ void Generalize::createFileLists() {
     File2->setObjectName(QStringLiteral("File2"));
     File2->setAccessibleName(QStringLiteral("Training files"));
     PlaceInTwips(File2, kListLeft, 5460, kListWidth, 2640);
-    connect(Drive2, &DriveList::driveChanged, Dir2, &DirList::SetPath);
-    connect(Dir2, &DirList::pathChanged, File2, &FileList::SetPath);
+    ConnectFileLists(App(), this, Drive2, Dir2, File2);
     connect(File2, &FileList::fileDoubleClicked, this, &Generalize::checkFile);
 }
 
@@ -135,13 +133,6 @@ void Generalize::setTabOrder() {
     for (std::size_t k = 1; k < std::size(order); ++k) {
         QWidget::setTabOrder(order[k - 1], order[k]);
     }
-}
-
-void Generalize::startInCurrentFolder() {
-    const QString folder = QDir::currentPath();
-    Drive2->SetDriveOf(folder);
-    Dir2->SetPath(folder);
-    File2->SetPath(folder);
 }
 
 // The header check of a double-clicked file. Its verdict outlives the page.

@@ -31,7 +31,6 @@ private:
     void createFileInformation();
     void createButtons();
     void setTabOrder();
-    void startInCurrentFolder();
 
     void checkFile(const QString& name);
     void showFileInformation(const QString& name, const TrainingFileHeader& header);

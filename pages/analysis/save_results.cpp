@@ -80,7 +80,6 @@ SaveResults::SaveResults(TrainerApp& app, AnalysisServices& services)
     createSectionBoxes();
     createSaveButtons();
     setTabOrder();
-    startInCurrentFolder();
     frame_ = new FormFrame(this, kSaveResultsFrame);
     resize(frame_->DesignClientSize());
     frame_->ApplyLoadRule();
@@ -126,8 +125,7 @@ void SaveResults::createFileLists() {
     File1->setObjectName(QStringLiteral("File1"));
     File1->setAccessibleName(QStringLiteral("Text files"));
     PlaceInTwips(File1, kLeftColumn, 4260, kColumnWidth, 2280);
-    connect(Drive1, &DriveList::driveChanged, Dir1, &DirList::SetPath);
-    connect(Dir1, &DirList::pathChanged, File1, &FileList::SetPath);
+    ConnectFileLists(App(), this, Drive1, Dir1, File1);
     // A click, or choosing with the keyboard, picks the file.
     connect(File1, &FileList::fileClicked, this, &SaveResults::chooseListedFile);
     connect(File1, &FileList::itemSelectionChanged, this, &SaveResults::chooseListedFile);
@@ -179,13 +177,6 @@ void SaveResults::setTabOrder() {
     for (std::size_t k = 1; k < std::size(order); ++k) {
         QWidget::setTabOrder(order[k - 1], order[k]);
     }
-}
-
-void SaveResults::startInCurrentFolder() {
-    const QString folder = QDir::currentPath();
-    Drive1->SetDriveOf(folder);
-    Dir1->SetPath(folder);
-    File1->SetPath(folder);
 }
 
 void SaveResults::chooseListedFile() {

@@ -35,7 +35,6 @@ private:
     void createSectionBoxes();
     void createSaveButtons();
     void setTabOrder();
-    void startInCurrentFolder();
 
     void chooseListedFile();
     void nameNewFile();

@@ -10,6 +10,10 @@
 
 namespace talverwick {
 
+class TrainerApp;
+class DirList;
+class FileList;
+
 // The mounted volumes of the machine, "/" first; one is current.
 class DriveList final : public QComboBox {
     Q_OBJECT
@@ -82,5 +86,11 @@ private:
     QStringList patterns_;
     QString path_;
 };
+
+// Wires a page's three lists and shows the process's current folder in them: a new drive opens
+// its root folder (a drive that cannot be read gives a message and the previous drive comes
+// back), and a new folder lists its files.
+void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
+                      FileList* file);
 
 } // namespace talverwick

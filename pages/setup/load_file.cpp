@@ -38,7 +38,6 @@ LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app) {
     createInformationRows();
     createButtons();
     setKeyboardOrder();
-    startInCurrentFolder();
     frame_ = new FormFrame(this, kLoadFileFrame);
     resize(frame_->DesignClientSize());
     frame_->ApplyLoadRule();
@@ -78,8 +77,7 @@ void LoadFile::createFileLists() {
     File1->setObjectName(QStringLiteral("File1"));
     File1->setAccessibleName(QStringLiteral("Training files"));
     PlaceInTwips(File1, kListLeft, 4920, kListWidth, 3120);
-    connect(Drive1, &DriveList::driveChanged, this, &LoadFile::changeDrive);
-    connect(Dir1, &DirList::pathChanged, File1, &FileList::SetPath);
+    ConnectFileLists(App(), this, Drive1, Dir1, File1);
     connect(File1, &FileList::fileDoubleClicked, this, &LoadFile::readFile);
 }
 
@@ -130,28 +128,6 @@ void LoadFile::setKeyboardOrder() {
     setTabOrder(File1, NextPage);
     setTabOrder(NextPage, Command2);
     File1->setFocus();
-}
-
-void LoadFile::startInCurrentFolder() {
-    const QString here = QDir::currentPath();
-    Drive1->SetDriveOf(here);
-    if (Dir1->SetPath(here)) {
-        File1->SetPath(here);
-    }
-}
-
-// A drive that cannot be read (no medium, gone) leaves the lists where they were.
-void LoadFile::changeDrive(const QString& root) {
-    if (Dir1->SetPath(root)) {
-        return;
-    }
-    MessageRequest request;
-    request.icon = MessageIcon::Exclamation;
-    request.title = QString::fromLatin1(kProgramTitle);
-    request.text = QStringLiteral("The drive %1 cannot be read.\rPlease choose another drive.")
-                       .arg(QDir::toNativeSeparators(root));
-    App().Message(this, request);
-    Drive1->SetDriveOf(Dir1->Path());
 }
 
 // Reads the double-clicked file. A refused file leaves the training set, its name and the

@@ -31,9 +31,7 @@ private:
     void createInformationRows();
     void createButtons();
     void setKeyboardOrder();
-    void startInCurrentFolder();
 
-    void changeDrive(const QString& root);
     void readFile(const QString& name);
     void showShape();
     void goToNextPage();
