@@ -4,6 +4,8 @@
 // bounded memory.
 #include "training_file.h"
 
+#include "bad_training_file.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,98 +19,78 @@
 namespace talverwick {
 namespace {
 
+using test::BadFile;
+using test::BadTrainingFile;
 namespace fs = std::filesystem;
-
-struct HostileFile {
-    const char* name;
-    std::string text;
-    std::string message;
-    std::int64_t line;
-    std::int64_t item;
-};
-
-class HostileTrainingFile : public testing::TestWithParam<HostileFile> {};
-
-TEST_P(HostileTrainingFile, Parse_RefusesWithPlaceAndReason) {
-    const HostileFile& bad = GetParam();
-    TrainingSet set;
-    const auto error = ParseTrainingSet(bad.text, "run1.net", set);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->Message, bad.message);
-    EXPECT_EQ(error->Line, bad.line);
-    EXPECT_EQ(error->Item, bad.item);
-}
 
 std::string Range(const char* what) {
     return std::string(" (") + what + ") must lie between 1 and 32767.";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, HostileTrainingFile,
+    Hostile, BadTrainingFile,
     testing::Values(
-        HostileFile{"ZeroPatterns", "1 0 2 0 1 1 1",
-                    "run1.net, line 1: item 4 \"0\"" + Range("the number of patterns"), 1, 4},
-        HostileFile{"MinusOneOutputs", "-1 0 2 4 0 0 0 1 1 0 1 1",
-                    "run1.net, line 1: item 1 \"-1\"" + Range("the number of output units"), 1, 1},
-        HostileFile{"InputsOf32768", "1 0 32768 1 1 1",
-                    "run1.net, line 1: item 3 \"32768\"" + Range("the number of input units"), 1,
-                    3},
-        HostileFile{"PatternsOf2147483648", "1 0 2 2147483648 0 0 0",
-                    "run1.net, line 1: item 4 \"2147483648\"" + Range("the number of patterns"), 1,
-                    4},
-        HostileFile{"OutputsOf1e309", "1e309 0 2 4",
-                    "run1.net, line 1: item 1 \"1e309\" is not a finite number.", 1, 1},
-        HostileFile{"HeaderPaddedWithBlanksOnly", "1 0 2 4" + std::string(30, ' ') + "\n",
-                    "run1.net, line 2: the file ends after item 4, but its header promises 16 "
-                    "items.",
-                    2, 5},
-        HostileFile{"CutInsideHeader", "1 0 2",
-                    "run1.net, line 1: the file ends after item 3, but its header promises 4 "
-                    "items.",
-                    1, 4},
-        HostileFile{"CutInsideExponent", "1 0 2 4 0 0 0 1 1 0 1 1 0 0 0 1.5e",
-                    "run1.net, line 1: item 16 \"1.5e\" is not a number.", 1, 16},
-        HostileFile{"CutAfterExponentSign", "1 0 2 4 0 0 0 1 1 0 1 1 0 0 0 1e+",
-                    "run1.net, line 1: item 16 \"1e+\" is not a number.", 1, 16},
-        HostileFile{"CutAfterMinus", "1 0 2 4 0 0 0 1 1 0 1 1 0 0 0 -",
-                    "run1.net, line 1: item 16 \"-\" is not a number.", 1, 16},
-        HostileFile{"CutInsideByteOrderMark", "\xEF\xBB",
-                    "run1.net, line 1: item 1 \"??\" is not a number.", 1, 1},
-        HostileFile{"OnlyNulBytes", std::string(64, '\0'),
-                    "run1.net, line 1: item 1 \"????????????????????????????????????????...\" "
-                    "is not a number.",
-                    1, 1},
-        HostileFile{"NulInsideNumber",
-                    std::string("1 0 1 1 1\0"
-                                "5 1",
-                                13),
-                    "run1.net, line 1: item 5 \"1?5\" is not a number.", 1, 5},
-        HostileFile{"NulAsSeparator",
-                    std::string("1\0"
-                                "0 1 1 5 1",
-                                11),
-                    "run1.net, line 1: item 1 \"1?0\" is not a number.", 1, 1},
-        HostileFile{"Utf8Digits", "1 0 1 1 \xD9\xA3 1",
-                    "run1.net, line 1: item 5 \"??\" is not a number.", 1, 5},
-        HostileFile{"ControlCharacters", "1 0 1 1\n\x1B[2J\x07 1",
-                    "run1.net, line 2: item 5 \"?[2J?\" is not a number.", 2, 5},
-        HostileFile{"MinusOverflow", "1 0 1 1 -1e309 1",
-                    "run1.net, line 1: item 5 \"-1e309\" is not a finite number.", 1, 5},
-        HostileFile{"HugeExponent", "1 0 1 1 1e99999999999999999999 1",
-                    "run1.net, line 1: item 5 \"1e99999999999999999999\" is not a finite "
-                    "number.",
-                    1, 5},
-        HostileFile{"NumberOneBeyondLimit", "1 0 1 1 " + std::string(4097, '9') + " 1",
-                    "run1.net, line 1: item 5 \"9999999999999999999999999999999999999999...\" "
-                    "is not a number (it is longer than 4096 characters).",
-                    1, 5},
-        HostileFile{"CrOnlyLineEndsCountLines", "1 0 2 4\r0 0\r0 x\r1 0\r1 1\r0\r0\r0\r1\r",
-                    "run1.net, line 3: item 8 \"x\" is not a number.", 3, 8},
-        HostileFile{"CrLfCountsOnce", "1 0 2 4\r\n0 0\r\n0 x\r\n1 0 1 1 0 0 0 1",
-                    "run1.net, line 3: item 8 \"x\" is not a number.", 3, 8},
-        HostileFile{"LfCrCountsTwice", "1 0 2 4\n\r0 0 0 x 1 0 1 1 0 0 0 1",
-                    "run1.net, line 3: item 8 \"x\" is not a number.", 3, 8}),
-    [](const testing::TestParamInfo<HostileFile>& info) { return info.param.name; });
+        BadFile{"ZeroPatterns", "1 0 2 0 1 1 1",
+                "run1.net, line 1: item 4 \"0\"" + Range("the number of patterns"), 1, 4},
+        BadFile{"MinusOneOutputs", "-1 0 2 4 0 0 0 1 1 0 1 1",
+                "run1.net, line 1: item 1 \"-1\"" + Range("the number of output units"), 1, 1},
+        BadFile{"InputsOf32768", "1 0 32768 1 1 1",
+                "run1.net, line 1: item 3 \"32768\"" + Range("the number of input units"), 1, 3},
+        BadFile{"PatternsOf2147483648", "1 0 2 2147483648 0 0 0",
+                "run1.net, line 1: item 4 \"2147483648\"" + Range("the number of patterns"), 1, 4},
+        BadFile{"OutputsOf1e309", "1e309 0 2 4",
+                "run1.net, line 1: item 1 \"1e309\" is not a finite number.", 1, 1},
+        BadFile{"HeaderPaddedWithBlanksOnly", "1 0 2 4" + std::string(30, ' ') + "\n",
+                "run1.net, line 2: the file ends after item 4, but its header promises 16 "
+                "items.",
+                2, 5},
+        BadFile{"CutInsideHeader", "1 0 2",
+                "run1.net, line 1: the file ends after item 3, but its header promises 4 "
+                "items.",
+                1, 4},
+        BadFile{"CutInsideExponent", "1 0 2 4 0 0 0 1 1 0 1 1 0 0 0 1.5e",
+                "run1.net, line 1: item 16 \"1.5e\" is not a number.", 1, 16},
+        BadFile{"CutAfterExponentSign", "1 0 2 4 0 0 0 1 1 0 1 1 0 0 0 1e+",
+                "run1.net, line 1: item 16 \"1e+\" is not a number.", 1, 16},
+        BadFile{"CutAfterMinus", "1 0 2 4 0 0 0 1 1 0 1 1 0 0 0 -",
+                "run1.net, line 1: item 16 \"-\" is not a number.", 1, 16},
+        BadFile{"CutInsideByteOrderMark", "\xEF\xBB",
+                "run1.net, line 1: item 1 \"??\" is not a number.", 1, 1},
+        BadFile{"OnlyNulBytes", std::string(64, '\0'),
+                "run1.net, line 1: item 1 \"????????????????????????????????????????...\" "
+                "is not a number.",
+                1, 1},
+        BadFile{"NulInsideNumber",
+                std::string("1 0 1 1 1\0"
+                            "5 1",
+                            13),
+                "run1.net, line 1: item 5 \"1?5\" is not a number.", 1, 5},
+        BadFile{"NulAsSeparator",
+                std::string("1\0"
+                            "0 1 1 5 1",
+                            11),
+                "run1.net, line 1: item 1 \"1?0\" is not a number.", 1, 1},
+        BadFile{"Utf8Digits", "1 0 1 1 \xD9\xA3 1",
+                "run1.net, line 1: item 5 \"??\" is not a number.", 1, 5},
+        BadFile{"ControlCharacters", "1 0 1 1\n\x1B[2J\x07 1",
+                "run1.net, line 2: item 5 \"?[2J?\" is not a number.", 2, 5},
+        BadFile{"MinusOverflow", "1 0 1 1 -1e309 1",
+                "run1.net, line 1: item 5 \"-1e309\" is not a finite number.", 1, 5},
+        BadFile{"HugeExponent", "1 0 1 1 1e99999999999999999999 1",
+                "run1.net, line 1: item 5 \"1e99999999999999999999\" is not a finite "
+                "number.",
+                1, 5},
+        BadFile{"NumberOneBeyondLimit", "1 0 1 1 " + std::string(4097, '9') + " 1",
+                "run1.net, line 1: item 5 \"9999999999999999999999999999999999999999...\" "
+                "is not a number (it is longer than 4096 characters).",
+                1, 5},
+        BadFile{"CrOnlyLineEndsCountLines", "1 0 2 4\r0 0\r0 x\r1 0\r1 1\r0\r0\r0\r1\r",
+                "run1.net, line 3: item 8 \"x\" is not a number.", 3, 8},
+        BadFile{"CrLfCountsOnce", "1 0 2 4\r\n0 0\r\n0 x\r\n1 0 1 1 0 0 0 1",
+                "run1.net, line 3: item 8 \"x\" is not a number.", 3, 8},
+        BadFile{"LfCrCountsTwice", "1 0 2 4\n\r0 0 0 x 1 0 1 1 0 0 0 1",
+                "run1.net, line 3: item 8 \"x\" is not a number.", 3, 8}),
+    test::BadFileName);
 
 TEST(HostileTrainingFile, NumbersAtTheLimits_AreRead) {
     struct Row {

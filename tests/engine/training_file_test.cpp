@@ -1,5 +1,7 @@
 #include "training_file.h"
 
+#include "bad_training_file.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +17,8 @@
 namespace talverwick {
 namespace {
 
+using test::BadFile;
+using test::BadTrainingFile;
 namespace fs = std::filesystem;
 
 // A temporary folder that disappears with the test.
@@ -79,16 +83,6 @@ TEST(TrainingFile, EveryLayoutGivesTheSameSet) {
         ExpectAndSet(set);
     }
 }
-
-struct BadFile {
-    const char* name;
-    std::string text;
-    std::string message;
-    std::int64_t line;
-    std::int64_t item;
-};
-
-class BadTrainingFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BadTrainingFile, IsRefusedWithPlaceAndReason) {
     const BadFile& bad = GetParam();
@@ -159,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "run1.net, line 1: item 5 \"1111111111111111111111111111111111111111...\" is "
                 "not a number (it is longer than 4096 characters).",
                 1, 5}),
-    [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+    test::BadFileName);
 
 TEST(TrainingFile, LongNumberWithinLimitIsRead) {
     TrainingSet set;
