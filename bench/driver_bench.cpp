@@ -13,6 +13,7 @@
 #include "learning.h"
 #include "random_start.h"
 #include "run_driver.h"
+#include "silent_display.h"
 
 namespace talverwick {
 namespace {
@@ -43,19 +44,6 @@ NetworkState AndState(const char* rule) {
     state.ThresholdSign = kSignBoth;
     return state;
 }
-
-class SilentDisplay final : public RunDisplay {
-public:
-    void ClearStatus() override {}
-    void SetStatusVisible(bool) override {}
-    void ShowStatus(const StatusLines& lines) override { benchmark::DoNotOptimize(lines); }
-    void StartProgress(std::int32_t) override {}
-    void SetProgress(std::int32_t) override {}
-    void HideProgress() override {}
-    void SetRunButtonsVisible(bool) override {}
-    void ShowMessage(RunMessageIcon, std::string_view, std::string_view) override {}
-    bool StopRequested() override { return false; }
-};
 
 void BM_DriverRun(benchmark::State& bench) {
     const auto& rule = kRules[bench.range(0)];

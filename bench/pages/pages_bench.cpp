@@ -26,6 +26,7 @@
 #include "perceptron.h"
 #include "run_driver.h"
 #include "setup_pages.h"
+#include "silent_display.h"
 #include "trainer_app.h"
 #include "training_file.h"
 
@@ -72,19 +73,6 @@ void BM_RunOnSetupPage(benchmark::State& bench) {
     app.ExitProgram();
     DeleteClosedPages();
 }
-
-class SilentDisplay final : public RunDisplay {
-public:
-    void ClearStatus() override {}
-    void SetStatusVisible(bool) override {}
-    void ShowStatus(const StatusLines& lines) override { benchmark::DoNotOptimize(lines); }
-    void StartProgress(std::int32_t) override {}
-    void SetProgress(std::int32_t) override {}
-    void HideProgress() override {}
-    void SetRunButtonsVisible(bool) override {}
-    void ShowMessage(RunMessageIcon, std::string_view, std::string_view) override {}
-    bool StopRequested() override { return false; }
-};
 
 // The state the setup page leaves after its load, for the same file.
 void BM_RunHeadless(benchmark::State& bench) {
