@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
 #include "page_parts.h"
@@ -91,30 +92,9 @@ void Generalize::createFileLists() {
 }
 
 void Generalize::createFileInformation() {
-    const QStringList captions{QStringLiteral("File Information"), QStringLiteral("File Name:"),
-                               QStringLiteral("# of Output Units:"),
-                               QStringLiteral("# of Input Units:"),
-                               QStringLiteral("# of Patterns:")};
-    Label8[0] = MakeLabel(this, "", captions[0], kInfoLeft, 2280, 4980, 360);
-    QFont heading = Label8[0]->font();
-    heading.setBold(true);
-    Label8[0]->setFont(heading);
-    for (int k = 0; k < 5; ++k) {
-        const int top = 2760 + (k - 1) * 480;
-        if (k > 0) {
-            Label8[k] = MakeLabel(this, "", captions[k], kInfoLeft, top, 2160, 360);
-            auto* box = new QLineEdit(this);
-            box->setObjectName(IndexedName("OutputText", k - 1));
-            box->setReadOnly(true);
-            box->setAccessibleName(QString(captions[k]).remove(QLatin1Char(':')));
-            PlaceInTwips(box, kInfoLeft + 2220, top, 2760, 360);
-            Label8[k]->setBuddy(box);
-            OutputText[k - 1] = box;
-            box->hide();
-        }
-        Label8[k]->setObjectName(IndexedName("Label8", k));
-        Label8[k]->hide();
-    }
+    CreateFileInformation(this, QStringLiteral("File Information"),
+                          {kInfoLeft, 2280, 4980, 2760, 2160, kInfoLeft + 2220, 2760, 360}, Label8,
+                          OutputText);
 }
 
 void Generalize::createButtons() {
@@ -149,16 +129,8 @@ void Generalize::checkFile(const QString& name) {
 }
 
 void Generalize::showFileInformation(const QString& name, const TrainingFileHeader& header) {
-    OutputText[0]->setText(name);
-    OutputText[1]->setText(QString::number(header.NumOutputs));
-    OutputText[2]->setText(QString::number(header.NumInputs));
-    OutputText[3]->setText(QString::number(header.NumPatterns));
-    for (QLabel* label : Label8) {
-        label->show();
-    }
-    for (QLineEdit* box : OutputText) {
-        box->show();
-    }
+    ShowFileInformation(Label8, OutputText, name, header.NumOutputs, header.NumInputs,
+                        header.NumPatterns);
 }
 
 // The selected file's header is checked again at the press, so a file selected by a single

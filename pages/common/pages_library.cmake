@@ -2,6 +2,7 @@
 # and the file lists. The setup pages and the analysis pages are libraries of their own that
 # link this one; they reach each other only through the registry's page ids.
 add_library(talverwick_pages STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/file_information.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trainer_app.cpp

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
 #include "run_driver.h"
@@ -25,9 +26,6 @@ constexpr int kInfoBoxLeft = 7920;
 constexpr int kInfoBoxWidth = 2400;
 constexpr int kInfoWidth = kInfoBoxLeft + kInfoBoxWidth - kInfoLeft;
 constexpr int kRowHeight = 345;
-
-const char* const kRowCaptions[5] = {"Training File Information", "File Name:",
-                                     "# of Output Units:", "# of Input Units:", "# of Patterns:"};
 
 } // namespace
 
@@ -82,28 +80,12 @@ void LoadFile::createFileLists() {
 }
 
 void LoadFile::createInformationRows() {
-    for (std::size_t k = 0; k < Label8.size(); ++k) {
-        auto* label = new QLabel(QString::fromLatin1(kRowCaptions[k]), this);
-        label->setObjectName(QStringLiteral("Label8(%1)").arg(k));
-        label->hide();
-        Label8[k] = label;
-    }
-    QFont heading = Label8[0]->font();
-    heading.setBold(true);
-    Label8[0]->setFont(heading);
-    PlaceInTwips(Label8[0], kInfoLeft, 1440, kInfoWidth, kRowHeight);
-    for (std::size_t k = 0; k < OutputText.size(); ++k) {
-        const int top = 1920 + static_cast<int>(k) * 480;
-        PlaceInTwips(Label8[k + 1], kInfoLeft, top, kInfoLabelWidth, kRowHeight);
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("OutputText(%1)").arg(k));
-        box->setAccessibleName(Label8[k + 1]->text().chopped(1)); // without the colon
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);
-        PlaceInTwips(box, kInfoBoxLeft, top, kInfoBoxWidth, kRowHeight);
-        Label8[k + 1]->setBuddy(box);
-        box->hide();
-        OutputText[k] = box;
+    CreateFileInformation(this, QStringLiteral("Training File Information"),
+                          {kInfoLeft, 1440, kInfoWidth, 1920, kInfoLabelWidth, kInfoBoxLeft,
+                           kInfoBoxWidth, kRowHeight},
+                          Label8, OutputText);
+    for (QLineEdit* box : OutputText) {
+        box->setFocusPolicy(Qt::ClickFocus); // shown for reading, left out of the tab order
     }
 }
 
@@ -149,17 +131,8 @@ void LoadFile::readFile(const QString& name) {
 
 void LoadFile::showShape() {
     const NetworkState& state = App().State();
-    OutputText[0]->setText(QString::fromStdString(state.TrainingFileName));
-    OutputText[1]->setText(QString::number(state.NumOutputs));
-    OutputText[2]->setText(QString::number(state.NumInputs));
-    OutputText[3]->setText(QString::number(state.NumPatterns));
-    for (QLabel* label : Label8) {
-        label->show();
-    }
-    for (QLineEdit* box : OutputText) {
-        box->setCursorPosition(0);
-        box->show();
-    }
+    ShowFileInformation(Label8, OutputText, QString::fromStdString(state.TrainingFileName),
+                        state.NumOutputs, state.NumInputs, state.NumPatterns);
     NextPage->show();
 }
 
