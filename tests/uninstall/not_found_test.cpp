@@ -167,6 +167,7 @@ TEST_F(NotFoundPage, FolderChosenByHand_StartsItsUninstallerEvenInAnOpenFolder) 
 
     ASSERT_EQ(platform.starts.size(), 1);
     EXPECT_EQ(platform.starts[0].program, exe);
+    EXPECT_FALSE(platform.judged.contains(exe));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

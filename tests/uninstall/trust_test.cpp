@@ -22,6 +22,13 @@ protected:
             GTEST_SKIP() << "the home folder is open to other users";
         }
         ASSERT_TRUE(scratch.isValid());
+        ASSERT_NO_FATAL_FAILURE(closeTree());
+    }
+
+    // (Re)makes the tree with every part closed to others.
+    void closeTree() const {
+        QFile::remove(path("kit/linked.exe"));
+        QFile::remove(path("open/ST6UNST.EXE"));
         ASSERT_TRUE(QDir().mkpath(path("kit")));
         ASSERT_TRUE(QDir().mkpath(path("open")));
         QFile exe(path("kit/ST6UNST.EXE"));
@@ -87,14 +94,11 @@ TEST_F(TrustJudgement, OpenFileOrFolder_IsRefusedNamingTheNearestOneAndWhy) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(SetUp());
+        ASSERT_NO_FATAL_FAILURE(closeTree());
         row.arrange();
 
         EXPECT_EQ(UnsafeReason(path(row.judged)),
                   path(row.culprit) + QLatin1Char(' ') + QString::fromLatin1(row.why));
-
-        QFile::remove(path("kit/linked.exe"));
-        QFile::remove(path("open/ST6UNST.EXE"));
     }
 }
 
