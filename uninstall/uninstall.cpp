@@ -80,10 +80,15 @@ QString Uninstall::locateUninstaller() {
     Platform& platform = launcher_.platform();
     Public& items = launcher_.items();
     items.SkippedCandidates.clear();
+    QStringList refused; // the search may come upon the system folder's file again
     QStringList skipped;
-    const Platform::Acceptance trusted = [&platform, &skipped](const QString& path) {
+    const Platform::Acceptance trusted = [&platform, &refused, &skipped](const QString& path) {
+        if (refused.contains(path)) {
+            return false;
+        }
         const QString reason = platform.unsafeReason(path);
         if (!reason.isEmpty()) {
+            refused.append(path);
             skipped.append(QStringLiteral("%1 (%2)").arg(path, reason));
         }
         return reason.isEmpty();

@@ -63,7 +63,7 @@ TEST_F(LauncherFlow, OnlyUnsafeCandidates_NotFoundSaysWhichWereSkippedAndWhy) {
     platform.files.insert(SystemExe);
     platform.unsafe.insert(SystemExe, SystemReason);
     platform.unsafe.insert(PlantedExe, OpenReason);
-    platform.found = {PlantedExe};
+    platform.found = {SystemExe, PlantedExe}; // the search comes upon the system file again
 
     confirm();
 
