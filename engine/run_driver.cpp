@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "counted.h"
 #include "learning.h"
 #include "random_start.h"
 
@@ -54,7 +55,7 @@ public:
         if (!whole) {
             std::string what = Quoted(text) + " in the " + box;
             if (added != 0) {
-                what += " plus the " + std::to_string(added) + " epochs already trained";
+                what += " plus the " + Counted(added, "epoch", "epochs") + " already trained";
             }
             throw BoxTextError{what + " is outside the range of whole numbers (-2147483648 to "
                                       "2147483647)."};

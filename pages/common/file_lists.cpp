@@ -164,9 +164,9 @@ void FileList::Refresh() {
     const QString selected = FileName();
     clear();
     const QDir dir(path_);
-    // Without QDir::CaseSensitive the patterns ignore letter case.
-    addItems(dir.entryList(patterns_, QDir::Files | QDir::Readable | QDir::Hidden,
-                           QDir::Name | QDir::IgnoreCase));
+    // Without QDir::CaseSensitive the patterns ignore letter case. Files that cannot be read
+    // are listed too: choosing one lets the reader say why it cannot be opened.
+    addItems(dir.entryList(patterns_, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
     if (!selected.isEmpty()) {
         SelectFile(selected);
     }

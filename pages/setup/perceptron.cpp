@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "authors_notice.h"
 #include "box_numbers.h"
 #include "form_frame.h"
 #include "hundredths_slider.h"
@@ -97,7 +98,7 @@ void Perceptron::createTitles() {
     FileLabel = createLabel("FileLabel", kLeftColumn, 570, kFullWidth);
     FileLabel->setAlignment(Qt::AlignCenter);
     Label3 = createLabel("Label3", kLeftColumn, 8520, kFullWidth);
-    Label3->setText(QStringLiteral("Talverwick Lite \u2014 Perceptron Training Program"));
+    Label3->setText(AuthorsNotice());
     Label3->setAlignment(Qt::AlignCenter);
 }
 

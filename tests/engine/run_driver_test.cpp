@@ -204,6 +204,12 @@ const ValidationCase kValidationCases[] = {
              "trained" +
              kRange),
      Boxes("2147483000", "0.5", "100", "0.01"), 0.5, 100, 0.01, kNotCopiedWhole},
+    {"ContinueOneEpochPastTheRange", Boxes("2147483647", "0.5", "100", "0.01"), 1,
+     "Talverwick Lite", kPlain,
+     General("\u201c2147483647\u201d in the maximum-epochs box plus the 1 epoch already "
+             "trained" +
+             kRange),
+     Boxes("2147483647", "0.5", "100", "0.01"), 0.5, 100, 0.01, kNotCopiedWhole},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, Validation, testing::ValuesIn(kValidationCases),
