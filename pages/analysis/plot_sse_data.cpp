@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "analysis_services.h"
 #include "chart_print_document.h"
