@@ -165,9 +165,7 @@ private:
     // Row 1 of a new history: epoch 0 and the SSE of the network as it starts.
     void RecordStart() {
         SetOutputTypesForRule(state_);
-        state_.SseRecordCount = 1;
-        state_.SseHistory[1][1] = 0.0;
-        state_.SseHistory[1][2] = StartingSse(state_);
+        state_.StartSseHistory(StartingSse(state_));
     }
 
     void StartProgress() {
@@ -262,15 +260,12 @@ private:
     // Appends (EpochCount, TotalSse) while the history has room; a printout's row also sets
     // the change in SSE from the row before it.
     void AppendHistoryRow(bool setChange) {
-        if (state_.SseRecordCount >= kMaxHistoryRows) {
+        if (!state_.AppendSseRow(static_cast<double>(state_.EpochCount), state_.TotalSse)) {
             return;
         }
-        const std::int32_t k = ++state_.SseRecordCount;
-        auto& row = state_.SseHistory[static_cast<std::size_t>(k)];
-        row[1] = static_cast<double>(state_.EpochCount);
-        row[2] = state_.TotalSse;
+        const std::int32_t k = state_.SseRecordCount;
         if (setChange && k > 2) {
-            sseChange_ = state_.SseHistory[static_cast<std::size_t>(k) - 1][2] - state_.TotalSse;
+            sseChange_ = state_.SseHistory[static_cast<std::size_t>(k) - 1].Sse - state_.TotalSse;
         }
     }
 

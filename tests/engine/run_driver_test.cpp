@@ -42,10 +42,12 @@ SetupBoxes Boxes(const char* sweeps, const char* rate, const char* printout, con
     return boxes;
 }
 
+// Column 1 of the history is the epoch, column 2 the total SSE.
 std::vector<double> HistoryColumn(const NetworkState& state, int column) {
     std::vector<double> values;
     for (std::int32_t k = 1; k <= state.SseRecordCount; ++k) {
-        values.push_back(state.SseHistory[static_cast<std::size_t>(k)][column]);
+        const SseRecord& row = state.SseHistory[static_cast<std::size_t>(k)];
+        values.push_back(column == 1 ? row.Epoch : row.Sse);
     }
     return values;
 }
@@ -354,12 +356,51 @@ TEST_F(Driver, LastPrintedSse_IsCarriedAcrossRuns) {
     EXPECT_EQ(display.Printouts[0].SseChange, lastPrinted - display.Printouts[0].TotalSse);
 }
 
-TEST_F(Driver, HistoryStopsAt2000RowsWhileTrainingAndPrintingGoOn) {
+TEST_F(Driver, HistoryKeepsRowsPast2000WhileTrainingAndPrintingGoOn) {
     ASSERT_TRUE(Start(Boxes("2500", "0.5", "1", "0.01", 1, 0)));
     EXPECT_EQ(state.EpochCount, 2500);
     EXPECT_EQ(display.Printouts.size(), 2500u);
+    ASSERT_EQ(state.SseRecordCount, 2502); // epoch 0, every epoch, the last one again
+    EXPECT_EQ(state.SseHistory[2001].Epoch, 2000.0);
+    EXPECT_EQ(state.SseHistory[2502].Epoch, 2500.0);
+    EXPECT_EQ(state.SseHistory[2502].Sse, state.TotalSse);
+    EXPECT_FALSE(state.SseHistoryCut);
+}
+
+TEST_F(Driver, FullHistory_DropsFurtherRowsAndIsMarkedCutUntilTheNextStart) {
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "1", "0.01", 1, 0)));
+    while (state.SseRecordCount < kMaxHistoryRows) {
+        state.AppendSseRow(10.0, 0.5);
+    }
+    const SseRecord last = state.SseHistory[kMaxHistoryRows];
+    ASSERT_FALSE(state.SseHistoryCut);
+
+    display = RecordingDisplay();
+    ASSERT_TRUE(Continue(Boxes("5", "0.5", "1", "0.01", 1, 0)));
+    EXPECT_EQ(state.EpochCount, 15);
+    EXPECT_EQ(display.Printouts.size(), 5u); // training and printing go on
     EXPECT_EQ(state.SseRecordCount, kMaxHistoryRows);
-    EXPECT_EQ(state.SseHistory[kMaxHistoryRows][1], 1999.0);
+    EXPECT_EQ(state.SseHistory[kMaxHistoryRows], last);
+    EXPECT_TRUE(state.SseHistoryCut);
+
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "5", "0.01", 1, 0)));
+    EXPECT_EQ(HistoryColumn(state, 1), (std::vector<double>{0, 5, 10, 10}));
+    EXPECT_FALSE(state.SseHistoryCut);
+}
+
+TEST(SseHistoryGrowth, GrowsWithItsRowsAndNeverReservesPastTheLargestHistory) {
+    NetworkState state;
+    EXPECT_EQ(state.SseHistory.capacity(), 0u); // nothing held before a run
+    state.StartSseHistory(2.0);
+    for (std::int32_t k = 2; k <= kMaxHistoryRows; ++k) {
+        ASSERT_TRUE(state.AppendSseRow(double(k), 1.0 / k)) << k;
+    }
+    EXPECT_FALSE(state.AppendSseRow(0.0, 0.0));
+    EXPECT_EQ(state.SseRecordCount, kMaxHistoryRows);
+    EXPECT_EQ(state.SseRowsInUse(), kMaxHistoryRows);
+    EXPECT_EQ(state.SseHistory.capacity(), std::size_t{kMaxHistoryRows} + 1);
+    EXPECT_EQ(state.SseHistory[1], (SseRecord{0.0, 2.0}));
+    EXPECT_EQ(state.SseHistory[kMaxHistoryRows], (SseRecord{double(kMaxHistoryRows), 1e-6}));
 }
 
 TEST_F(Driver, StopRequest_EndsAnEndlessRunLikeAnEndingTest) {

@@ -148,16 +148,16 @@ protected:
         earlier_ = ReadAll(Report());
     }
 
-    // Ticks every section and fills the whole error history, for a report far bigger than
+    // Ticks every section and fills a 2000-row error history, for a report far bigger than
     // the earlier one, and saves it over run1.txt.
     void SaveBiggerReport() {
         for (int k = 0; k < kReportSectionCount; ++k) {
             ControlOf<QCheckBox>(PageId::SaveResults, QStringLiteral("Check1(%1)").arg(k))
                 ->setChecked(true);
         }
-        State().SseRecordCount = kMaxHistoryRows;
-        for (std::size_t k = 1; k <= kMaxHistoryRows; ++k) {
-            State().SseHistory[k] = {0, 100.0 * double(k - 1), 1.0 / double(k)};
+        State().StartSseHistory(1.0);
+        for (int k = 2; k <= 2000; ++k) {
+            State().AppendSseRow(100.0 * double(k - 1), 1.0 / double(k));
         }
         messages_->answers = {MessageAnswer::Yes}; // overwrite run1.txt
         Button("SaveFile")->click();
