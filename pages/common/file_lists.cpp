@@ -61,6 +61,11 @@ void DriveList::SetDriveOf(const QString& path) {
     previous_ = best;
 }
 
+void DriveList::AddFolderEntry(const QString& caption, const QString& folder) {
+    addItem(style()->standardIcon(QStyle::SP_DirIcon), caption,
+            QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+}
+
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::OpenEntry);
 }
@@ -175,7 +180,7 @@ void FileList::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
-                      FileList* file) {
+                      FileList* file, const QString& start) {
     QObject::connect(
         drive, &DriveList::driveChanged, page, [&app, page, drive, dir](const QString& root) {
             if (dir->SetPath(root)) {
@@ -191,7 +196,7 @@ void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList*
             drive->SetDriveOf(dir->Path());
         });
     QObject::connect(dir, &DirList::pathChanged, file, &FileList::SetPath);
-    const QString here = QDir::currentPath();
+    const QString here = start.isEmpty() ? QDir::currentPath() : start;
     drive->SetDriveOf(here);
     dir->SetPath(here);
     file->SetPath(here);

@@ -92,6 +92,10 @@ public:
     // Result of the last shape check of the generalization page; outlives that page.
     bool NewFileShapeMismatch = false;
 
+    // The installed folder of example training files, offered in the load page's drive list;
+    // empty when there is none.
+    QString ExamplesFolder;
+
     // Tells the application how to create a page. Each page library registers its pages
     // (RegisterSetupPages, RegisterAnalysisPages), so libraries need not know each other.
     void RegisterPage(PageId id, PageFactory factory);
