@@ -196,7 +196,9 @@ void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList*
             drive->SetDriveOf(dir->Path());
         });
     QObject::connect(dir, &DirList::pathChanged, file, &FileList::SetPath);
-    const QString here = start.isEmpty() ? QDir::currentPath() : start;
+    // A current folder that was removed has no path: the home folder stands in for it.
+    const QString current = QDir::currentPath();
+    const QString here = !start.isEmpty() ? start : !current.isEmpty() ? current : QDir::homePath();
     drive->SetDriveOf(here);
     dir->SetPath(here);
     file->SetPath(here);

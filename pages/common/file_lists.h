@@ -89,8 +89,8 @@ private:
     QString path_;
 };
 
-// Wires a page's three lists and shows `start` in them (the process's current folder when
-// empty): a new drive opens its root folder (a drive that cannot be read gives a message and
+// Wires a page's three lists and shows `start` in them (when empty, the process's current
+// folder, or the home folder when the current folder was removed): a new drive opens its root folder (a drive that cannot be read gives a message and
 // the previous drive comes back), and a new folder lists its files.
 void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
                       FileList* file, const QString& start = QString());

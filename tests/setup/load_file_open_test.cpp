@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +108,18 @@ TEST_F(LoadFileOpenTest, FileThatCannotBeRead_GivesTheReadersMessageAndOffersNot
         EXPECT_EQ(Control<DirList>(load, QStringLiteral("Dir1"))->Path(), row.folderShown);
         App().Close(PageId::LoadFile);
     }
+}
+
+TEST_F(LoadFileOpenTest, CurrentFolderRemoved_StartsInTheHomeFolder) {
+    const QByteArray homeBefore = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&homeBefore] { qputenv("HOME", homeBefore); });
+    qputenv("HOME", dir_.filePath(QStringLiteral("lab")).toLocal8Bit());
+    ASSERT_TRUE(QDir().rmdir(dir_.filePath(QStringLiteral("elsewhere")))); // the current folder
+    LoadFile* load = App().Open<LoadFile>();
+    EXPECT_EQ(Control<DirList>(load, QStringLiteral("Dir1"))->Path(),
+              Canonical(QStringLiteral("lab")));
+    EXPECT_EQ(Control<FileList>(load, QStringLiteral("File1"))->Path(),
+              Canonical(QStringLiteral("lab")));
 }
 
 TEST_F(LoadFileOpenTest, ExamplesFolder_IsTheLastDriveAndListsTheExamples) {
