@@ -15,6 +15,8 @@ packages=(
   cups printer-driver-cups-pdf
   # fonts the pages ask for (Arial and Courier metric-compatible)
   fonts-liberation fonts-dejavu-core
+  # the Debian package and the checks of what it installs (scripts/package-check.sh)
+  dpkg-dev file desktop-file-utils appstream lintian shared-mime-info
 )
 
 missing=()

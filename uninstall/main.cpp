@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstring>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -30,6 +33,11 @@ QString SystemFolder() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before Qt starts, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("uninstall-talverwick-lite " TALVERWICK_VERSION "\n", stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the launcher says when it is done
     RealPlatform platform(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),

@@ -4,6 +4,7 @@
 
 #include "analysis_services.h"
 #include "page_parts.h"
+#include "save_folder.h"
 #include "trainer_app.h"
 
 namespace talverwick {
@@ -31,7 +32,7 @@ bool OfferPdf(TrainerApp& app, QWidget* parent, const PrintProblem& problem,
 bool SavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
              const PrintDocument& document, const QString& suggestedName) {
     const std::optional<QString> path = services.pdfFiles->ChoosePdfFile(
-        parent, QStringLiteral("Save As PDF"), QDir::current().filePath(suggestedName));
+        parent, QStringLiteral("Save As PDF"), QDir(ProposedSaveFolder()).filePath(suggestedName));
     if (!path || path->isEmpty()) {
         return false;
     }

@@ -18,6 +18,7 @@
 #include "file_lists.h"
 #include "form_frame.h"
 #include "page_parts.h"
+#include "save_folder.h"
 #include "twips.h"
 
 namespace talverwick {
@@ -156,7 +157,7 @@ void SaveResults::createFileLists() {
     File1->setObjectName(QStringLiteral("File1"));
     File1->setAccessibleName(QStringLiteral("Text files"));
     PlaceInTwips(File1, kLeftColumn, 4260, kColumnWidth, 2280);
-    ConnectFileLists(App(), this, Drive1, Dir1, File1);
+    ConnectFileLists(App(), this, Drive1, Dir1, File1, ProposedSaveFolder());
     // A click, or choosing with the keyboard, picks the file.
     connect(File1, &FileList::fileClicked, this, &SaveResults::chooseListedFile);
     connect(File1, &FileList::itemSelectionChanged, this, &SaveResults::chooseListedFile);

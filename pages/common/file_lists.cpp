@@ -85,6 +85,11 @@ void DriveList::SetDriveOf(const QString& path) {
     previous_ = best;
 }
 
+void DriveList::AddFolderEntry(const QString& caption, const QString& folder) {
+    addItem(style()->standardIcon(QStyle::SP_DirIcon), caption,
+            QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+}
+
 DirList::DirList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::OpenEntry);
 }
@@ -199,7 +204,7 @@ void FileList::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
-                      FileList* file) {
+                      FileList* file, const QString& start) {
     QObject::connect(
         drive, &DriveList::driveChanged, page, [&app, page, drive, dir](const QString& root) {
             if (dir->SetPath(root)) {
@@ -215,7 +220,9 @@ void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList*
             drive->SetDriveOf(dir->Path());
         });
     QObject::connect(dir, &DirList::pathChanged, file, &FileList::SetPath);
-    const QString here = QDir::currentPath();
+    // A current folder that was removed has no path: the home folder stands in for it.
+    const QString current = QDir::currentPath();
+    const QString here = !start.isEmpty() ? start : !current.isEmpty() ? current : QDir::homePath();
     drive->SetDriveOf(here);
     dir->SetPath(here);
     file->SetPath(here);

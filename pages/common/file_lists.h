@@ -29,6 +29,8 @@ public:
     QString Drive() const;
     // Makes the drive that holds `path` current without signalling.
     void SetDriveOf(const QString& path);
+    // Adds a folder to the end of the list as if it were a drive, under the name `caption`.
+    void AddFolderEntry(const QString& caption, const QString& folder);
 
 signals:
     // The user chose another drive; `root` is its root folder.
@@ -92,10 +94,10 @@ private:
     QString path_;
 };
 
-// Wires a page's three lists and shows the process's current folder in them: a new drive opens
-// its root folder (a drive that cannot be read gives a message and the previous drive comes
-// back), and a new folder lists its files.
+// Wires a page's three lists and shows `start` in them (when empty, the process's current
+// folder, or the home folder when the current folder was removed): a new drive opens its root folder (a drive that cannot be read gives a message and
+// the previous drive comes back), and a new folder lists its files.
 void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
-                      FileList* file);
+                      FileList* file, const QString& start = QString());
 
 } // namespace talverwick

@@ -4,7 +4,9 @@
 add_library(talverwick_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/file_information.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_lists.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/installed_examples.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/save_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trainer_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/up_down_spinner.cpp
 )
@@ -12,4 +14,6 @@ target_include_directories(talverwick_pages PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(talverwick_pages PUBLIC
     talverwick_engine talverwick_number_forms talverwick_frame
     Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_compile_definitions(talverwick_pages PRIVATE
+    TALVERWICK_EXAMPLES_FROM_PROGRAMS="${TALVERWICK_EXAMPLES_FROM_PROGRAMS}")
 talverwick_warnings(talverwick_pages)

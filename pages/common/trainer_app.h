@@ -105,6 +105,10 @@ public:
     // The setup page's record of the network and its last run; outlives that page.
     SetupRecord Setup;
 
+    // The installed folder of example training files, offered in the load page's drive list;
+    // empty when there is none.
+    QString ExamplesFolder;
+
     // Tells the application how to create a page. Each page library registers its pages
     // (RegisterSetupPages, RegisterAnalysisPages), so libraries need not know each other.
     void RegisterPage(PageId id, PageFactory factory);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,11 @@ void LoadFile::createFileLists() {
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setAccessibleName(QStringLiteral("Drive"));
     PlaceInTwips(Drive1, kListLeft, 1440, kListWidth, 360);
+    if (!App().ExamplesFolder.isEmpty()) {
+        Drive1->AddFolderEntry(
+            QStringLiteral("Examples (%1)").arg(QDir::toNativeSeparators(App().ExamplesFolder)),
+            App().ExamplesFolder);
+    }
     Dir1 = new DirList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setAccessibleName(QStringLiteral("Folder"));
@@ -113,10 +119,23 @@ void LoadFile::setKeyboardOrder() {
     File1->setFocus();
 }
 
-// Reads the double-clicked file. A refused file leaves the training set, its name and the
-// rows describing it as they were.
+void LoadFile::OpenFile(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (Dir1->SetPath(folder)) {
+        Drive1->SetDriveOf(Dir1->Path());
+        File1->SelectFile(file.fileName());
+    }
+    readPath(file.absoluteFilePath(), file.fileName());
+}
+
 void LoadFile::readFile(const QString& name) {
-    const QString path = File1->Path() + QChar('/') + name;
+    readPath(File1->Path() + QChar('/') + name, name);
+}
+
+// Reads the file at `path`, called `name` on the page. A refused file leaves the training set,
+// its name and the rows describing it as they were.
+void LoadFile::readPath(const QString& path, const QString& name) {
     if (const std::optional<ReadError> error =
             ReadTrainingFile(App().State(), QFile::encodeName(path).toStdString())) {
         MessageRequest request;

@@ -23,7 +23,12 @@ public:
     static constexpr PageId kId = PageId::LoadFile;
 
     // The page load: the lists start in the process's current folder; nothing is read yet.
+    // The drive list ends with the application's examples folder, when it has one.
     explicit LoadFile(TrainerApp& app);
+
+    // Reads the training file at `path` as if it had been double-clicked: the lists move to
+    // its folder with the file selected, and the page shows its shape or the reader's message.
+    void OpenFile(const QString& path);
 
 private:
     void createTitles();
@@ -33,6 +38,7 @@ private:
     void setKeyboardOrder();
 
     void readFile(const QString& name);
+    void readPath(const QString& path, const QString& name);
     void showShape();
     void goToNextPage();
 

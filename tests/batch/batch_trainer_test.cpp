@@ -84,6 +84,18 @@ TEST(BatchTrainer, Help_PrintsUsageAndSucceeds) {
     EXPECT_NE(run.out.find("--report"), std::string::npos);
 }
 
+TEST(BatchTrainer, Version_PrintsNameAndVersionOnlyAndSucceeds) {
+    // With or without a training file, --version trains nothing.
+    const std::vector<std::string> argLists[] = {{"--version"}, {kAnd, "--version"}};
+    for (const std::vector<std::string>& args : argLists) {
+        SCOPED_TRACE(args.size());
+        const BatchResult run = Batch(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "talverwick-batch " TALVERWICK_VERSION "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
     struct Row {
         std::vector<std::string> args;
@@ -107,6 +119,7 @@ TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
         {{kAnd, "--seed", "-1"},
          "--seed \"-1\" is not a whole number from 0 to 18446744073709551615"},
         {{kAnd, "--print-weights=yes"}, "option --print-weights takes no value"},
+        {{kAnd, "--version=1"}, "option --version takes no value"},
         {{kAnd, kXor}, "unexpected argument \"" + kXor + "\": give one training file only"},
         {{kAnd, "--sections", "1,2"}, "--sections needs --report FILE"},
         {{kAnd, "--report", "r.txt", "--sections", "1,7"},

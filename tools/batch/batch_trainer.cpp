@@ -128,6 +128,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << BatchUsage();
         return kBatchDone;
     }
+    if (parsed.Options->Version) {
+        out << "talverwick-batch " TALVERWICK_VERSION "\n";
+        return kBatchDone;
+    }
     return Train(*parsed.Options, out, err, stop);
 }
 

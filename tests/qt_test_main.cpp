@@ -1,4 +1,5 @@
-// Runs the analysis page tests inside a QApplication; offscreen unless a platform is chosen.
+// Runs a test program's GoogleTest tests inside one QApplication; offscreen unless a platform
+// is chosen.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
-// The offscreen platform cannot raise windows and says so each time a page is opened.
+// The offscreen platform cannot raise windows and says so each time a window is opened.
 void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (text != QStringLiteral("This plugin does not support raise()")) {
         previousHandler(type, context, text);

@@ -1,4 +1,4 @@
-# Runs talverwick-batch and checks its exit status and output.
+# Runs a program and checks its exit status and output.
 #   -DTOOL=<program> -DARGS=<arguments separated by |> -DSTATUS=<expected exit status>
 #   -DOUT=<regular expression the standard output must match>
 #   -DERR=<regular expression the standard error must match>

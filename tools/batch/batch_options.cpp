@@ -163,6 +163,8 @@ bool TakesValue(const std::string& option) {
 void ApplyFlag(BatchOptions& options, const std::string& option) {
     if (option == "--help" || option == "-h") {
         options.Help = true;
+    } else if (option == "--version") {
+        options.Version = true;
     } else if (option == "--print-weights") {
         options.PrintWeights = true;
     } else {
@@ -219,7 +221,7 @@ BatchOptions Parse(const std::vector<std::string>& args) {
     if (sectionsGiven && options.ReportPath.empty()) {
         throw OptionError("--sections needs --report FILE");
     }
-    if (!options.Help && options.File.empty()) {
+    if (!options.Help && !options.Version && options.File.empty()) {
         throw OptionError("no training file given (try --help)");
     }
     return options;
@@ -259,6 +261,7 @@ Options (the defaults are those of the training setup page):
                                   (default: seeded from the clock)
   --print-weights                 print the trained weights and thresholds
   --help                          print this help
+  --version                       print the program's version
   --report PATH                   after the run, write the results report to PATH,
                                   byte for byte as the results page writes it (dates,
                                   times and numbers in the form of the user's locale)

@@ -21,6 +21,7 @@ struct StartRange {
 // Everything the command line sets; the defaults are those of the training setup page.
 struct BatchOptions {
     bool Help = false;
+    bool Version = false;          // --version: print the program's version and end
     std::string File;              // the training file
     std::string Rule = kRuleDelta; // LearningRule
     SetupBoxes Boxes;              // the four box texts and the two ending methods
