@@ -12,6 +12,8 @@
 #include <windows.h>
 #endif
 
+namespace talverwick::uninstall {
+
 namespace {
 
 // Where the uninstaller is looked for first: the Windows directory on Windows, elsewhere the
@@ -27,17 +29,24 @@ QString SystemFolder() {
 #endif
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+// Shows the startup form and runs the event loop until the launcher has ended.
+int RunLauncher(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the launcher says when it is done
     RealPlatform platform(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
                           QDir::toNativeSeparators(SystemFolder()));
     QtMessageBoxes messages;
     Launcher launcher(platform, messages);
-    QObject::connect(&launcher, &Launcher::ended, &app, &QCoreApplication::quit,
+    QObject::connect(&launcher, &Launcher::Ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    launcher.run();
+    launcher.Run();
     return app.exec();
+}
+
+} // namespace
+
+} // namespace talverwick::uninstall
+
+int main(int argc, char* argv[]) {
+    return talverwick::uninstall::RunLauncher(argc, argv);
 }
