@@ -5,9 +5,11 @@
 #include <QHeaderView>
 #include <QStyle>
 
+namespace talverwick::uninstall {
+
 namespace {
 
-constexpr int PathRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole;
 
 // folder and every folder above it, the root first.
 QStringList FolderChain(const QString& folder) {
@@ -27,46 +29,48 @@ DirList::DirList(QWidget* parent) : QTreeWidget(parent) {
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setIndentation(14);
-    connect(this, &QTreeWidget::itemActivated, this, &DirList::openItem);
+    connect(this, &QTreeWidget::itemActivated, this, &DirList::OpenItem);
 }
 
-void DirList::setPath(const QString& folder) {
+void DirList::SetPath(const QString& folder) {
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const bool differs = clean != path_;
     path_ = clean;
-    fill();
+    Fill();
     if (differs) {
-        emit changed(path_);
+        emit PathChanged(path_);
     }
 }
 
-void DirList::fill() {
+void DirList::Fill() {
     clear();
     QTreeWidgetItem* current = nullptr;
     for (const QString& folder : FolderChain(path_)) {
-        current = addFolder(current, folder, true);
+        current = AddFolder(current, folder, true);
     }
     const QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
     const QDir dir(path_);
     for (const QString& name : dir.entryList(filters, QDir::Name | QDir::IgnoreCase)) {
-        addFolder(current, dir.filePath(name), false);
+        AddFolder(current, dir.filePath(name), false);
     }
     expandAll();
     setCurrentItem(current);
 }
 
-QTreeWidgetItem* DirList::addFolder(QTreeWidgetItem* parent, const QString& folder, bool open) {
+QTreeWidgetItem* DirList::AddFolder(QTreeWidgetItem* parent, const QString& folder, bool open) {
     const QString name = QFileInfo(folder).fileName();
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, name.isEmpty() ? QDir::toNativeSeparators(folder) : name);
-    item->setData(0, PathRole, folder);
+    item->setData(0, kPathRole, folder);
     item->setIcon(0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirIcon));
     return item;
 }
 
 // The list is rebuilt once the activation is over, since the item must outlive its signal.
-void DirList::openItem(QTreeWidgetItem* item) {
-    const QString folder = item->data(0, PathRole).toString();
+void DirList::OpenItem(QTreeWidgetItem* item) {
+    const QString folder = item->data(0, kPathRole).toString();
     QMetaObject::invokeMethod(
-        this, [this, folder] { setPath(folder); }, Qt::QueuedConnection);
+        this, [this, folder] { SetPath(folder); }, Qt::QueuedConnection);
 }
+
+} // namespace talverwick::uninstall

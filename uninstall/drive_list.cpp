@@ -4,19 +4,21 @@
 
 #include <QSignalBlocker>
 
+namespace talverwick::uninstall {
+
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {}
 
-void DriveList::setDrives(const QStringList& roots) {
+void DriveList::SetDrives(const QStringList& roots) {
     const QSignalBlocker quiet(this);
     clear();
     addItems(roots);
 }
 
-QString DriveList::drive() const {
+QString DriveList::Drive() const {
     return currentText();
 }
 
-void DriveList::selectDriveOf(const QString& path) {
+void DriveList::SelectDriveOf(const QString& path) {
     QStringList roots;
     for (int index = 0; index < count(); ++index) {
         roots.append(itemText(index));
@@ -25,3 +27,5 @@ void DriveList::selectDriveOf(const QString& path) {
     const int index = findText(DriveHolding(path, roots));
     setCurrentIndex(index >= 0 ? index : 0);
 }
+
+} // namespace talverwick::uninstall

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 
+namespace talverwick::uninstall {
+
 // A drop-down list of the drives (mounted file systems) one can browse, by their root folders.
 class DriveList : public QComboBox {
     Q_OBJECT
@@ -9,7 +11,9 @@ class DriveList : public QComboBox {
 public:
     explicit DriveList(QWidget* parent = nullptr);
 
-    void setDrives(const QStringList& roots); // fills the list with these root folders
-    QString drive() const;                    // the chosen drive's root folder
-    void selectDriveOf(const QString& path);  // selects the drive holding path, quietly
+    void SetDrives(const QStringList& roots); // fills the list with these root folders
+    QString Drive() const;                    // the chosen drive's root folder
+    void SelectDriveOf(const QString& path);  // selects the drive holding path, quietly
 };
+
+} // namespace talverwick::uninstall

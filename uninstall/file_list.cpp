@@ -2,25 +2,27 @@
 
 #include <QDir>
 
+namespace talverwick::uninstall {
+
 FileList::FileList(QWidget* parent) : QListWidget(parent) {}
 
-void FileList::setPath(const QString& folder) {
+void FileList::SetPath(const QString& folder) {
     path_ = folder;
-    refresh();
+    Refresh();
 }
 
-void FileList::setPattern(const QString& pattern) {
+void FileList::SetPattern(const QString& pattern) {
     pattern_ = pattern;
-    refresh();
+    Refresh();
 }
 
-QString FileList::fileName() const {
+QString FileList::FileName() const {
     const QListWidgetItem* item = currentItem();
     return item ? item->text() : QString();
 }
 
 // Name filters of QDir ignore letter case unless QDir::CaseSensitive is given.
-void FileList::refresh() {
+void FileList::Refresh() {
     clear();
     if (path_.isEmpty()) {
         return;
@@ -28,3 +30,5 @@ void FileList::refresh() {
     const QDir dir(path_);
     addItems(dir.entryList({pattern_}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
 }
+
+} // namespace talverwick::uninstall

@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+namespace talverwick::uninstall {
+
 // A list of the files in one folder whose names match a pattern, letter case not counting.
 class FileList : public QListWidget {
     Q_OBJECT
@@ -9,14 +11,16 @@ class FileList : public QListWidget {
 public:
     explicit FileList(QWidget* parent = nullptr);
 
-    QString path() const { return path_; }
-    void setPath(const QString& folder);
-    void setPattern(const QString& pattern);
-    QString fileName() const; // the selected entry, or empty text
+    QString Path() const { return path_; }
+    void SetPath(const QString& folder);
+    void SetPattern(const QString& pattern);
+    QString FileName() const; // the selected entry, or empty text
 
 private:
-    void refresh();
+    void Refresh();
 
     QString path_;
     QString pattern_ = QStringLiteral("*");
 };
+
+} // namespace talverwick::uninstall

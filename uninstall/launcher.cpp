@@ -4,6 +4,8 @@
 #include "start.h"
 #include "uninstall.h"
 
+namespace talverwick::uninstall {
+
 namespace {
 
 // Hides the form at once and destroys it once control is back in the event loop, so that a
@@ -27,57 +29,59 @@ Launcher::~Launcher() {
     delete start_.data();
 }
 
-Start* Launcher::start() const {
+Start* Launcher::StartForm() const {
     return start_;
 }
 
-Uninstall* Launcher::uninstall() const {
+Uninstall* Launcher::UninstallForm() const {
     return uninstall_;
 }
 
-NotFound* Launcher::notFound() const {
+NotFound* Launcher::NotFoundForm() const {
     return notFound_;
 }
 
-void Launcher::run() {
+void Launcher::Run() {
     start_ = new Start(*this);
     start_->show();
 }
 
-void Launcher::loadUninstall() {
+void Launcher::LoadUninstall() {
     uninstall_ = new Uninstall(*this);
-    uninstall_->loadStep();
+    uninstall_->SearchAndStart();
 }
 
-void Launcher::loadNotFound() {
+void Launcher::LoadNotFound() {
     notFound_ = new NotFound(*this);
     notFound_->show();
 }
 
-void Launcher::handBackFromNotFound() {
+void Launcher::HandBackFromNotFound() {
     if (!uninstall_) {
-        endProgram(); // never left running without a window
+        EndProgram(); // never left running without a window
         return;
     }
     uninstall_->show();
     Unload(notFound_);
-    uninstall_->secondStage();
+    uninstall_->FinishAfterBrowsing();
 }
 
-void Launcher::unloadStart() {
+void Launcher::UnloadStart() {
     Unload(start_);
 }
 
-void Launcher::unloadUninstall() {
+void Launcher::UnloadUninstall() {
     Unload(uninstall_);
 }
 
-void Launcher::endProgram() {
+void Launcher::EndProgram() {
     Unload(notFound_);
     Unload(uninstall_);
     Unload(start_);
     if (!ended_) {
         ended_ = true;
-        emit ended();
+        emit Ended();
     }
 }
+
+} // namespace talverwick::uninstall

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+namespace talverwick::uninstall {
+
 class MessageBoxes;
 class NotFound;
 class Platform;
@@ -20,26 +22,26 @@ public:
     Launcher(Platform& platform, MessageBoxes& messages);
     ~Launcher() override;
 
-    Public& items() { return items_; }
-    Platform& platform() { return platform_; }
-    MessageBoxes& messages() { return messages_; }
+    Public& Items() { return items_; }
+    Platform& PlatformLayer() { return platform_; }
+    MessageBoxes& Messages() { return messages_; }
 
     // The loaded forms; null when a form is not loaded.
-    Start* start() const;
-    Uninstall* uninstall() const;
-    NotFound* notFound() const;
+    Start* StartForm() const;
+    Uninstall* UninstallForm() const;
+    NotFound* NotFoundForm() const;
 
-    void run();                  // loads and shows the startup form
-    void loadUninstall();        // loads Uninstall, which searches and starts at once
-    void loadNotFound();         // loads and shows the browsing page
-    void handBackFromNotFound(); // shows Uninstall again, unloads NotFound, runs the second stage
-    void unloadStart();
-    void unloadUninstall();
-    void endProgram(); // unloads every form and emits ended(); nothing runs after it
-    bool hasEnded() const { return ended_; }
+    void Run();                  // loads and shows the startup form
+    void LoadUninstall();        // loads Uninstall, which searches and starts at once
+    void LoadNotFound();         // loads and shows the browsing page
+    void HandBackFromNotFound(); // shows Uninstall again, unloads NotFound, runs the second stage
+    void UnloadStart();
+    void UnloadUninstall();
+    void EndProgram(); // unloads every form and emits Ended(); nothing runs after it
+    bool HasEnded() const { return ended_; }
 
 signals:
-    void ended();
+    void Ended();
 
 private:
     Platform& platform_;
@@ -50,3 +52,5 @@ private:
     QPointer<NotFound> notFound_;
     bool ended_ = false;
 };
+
+} // namespace talverwick::uninstall

@@ -15,6 +15,8 @@
 #include <windows.h>
 #endif
 
+namespace talverwick::uninstall {
+
 namespace {
 
 // Where the uninstaller is looked for first: the Windows directory on Windows, elsewhere the
@@ -30,7 +32,23 @@ QString SystemFolder() {
 #endif
 }
 
+// Shows the startup form and runs the event loop until the launcher has ended.
+int RunLauncher(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false); // the launcher says when it is done
+    RealPlatform platform(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                          QDir::toNativeSeparators(SystemFolder()));
+    QtMessageBoxes messages;
+    Launcher launcher(platform, messages);
+    QObject::connect(&launcher, &Launcher::Ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    launcher.Run();
+    return app.exec();
+}
+
 } // namespace
+
+} // namespace talverwick::uninstall
 
 int main(int argc, char* argv[]) {
     // Answered before Qt starts, so it works without a display.
@@ -38,14 +56,5 @@ int main(int argc, char* argv[]) {
         std::fputs("uninstall-talverwick-lite " TALVERWICK_VERSION "\n", stdout);
         return 0;
     }
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false); // the launcher says when it is done
-    RealPlatform platform(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
-                          QDir::toNativeSeparators(SystemFolder()));
-    QtMessageBoxes messages;
-    Launcher launcher(platform, messages);
-    QObject::connect(&launcher, &Launcher::ended, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    launcher.run();
-    return app.exec();
+    return talverwick::uninstall::RunLauncher(argc, argv);
 }

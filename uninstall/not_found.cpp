@@ -15,15 +15,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace talverwick::uninstall {
+
 NotFound::NotFound(Launcher& launcher) : launcher_(launcher) {
-    createControls();
-    createBrowsers();
-    layoutControls();
-    load();
-    connectEvents();
+    CreateControls();
+    CreateBrowsers();
+    LayoutControls();
+    Load();
+    ConnectEvents();
 }
 
-void NotFound::createControls() {
+void NotFound::CreateControls() {
     setObjectName(QStringLiteral("NotFound"));
     setWindowTitle(QStringLiteral("Executable Not Found"));
     Label1 = new QLabel(QStringLiteral("The executable file \"ST6UNST.EXE\" could not be found.  "
@@ -34,12 +36,12 @@ void NotFound::createControls() {
     Label1->setWordWrap(true);
     Label2 = new QLabel(QStringLiteral("If unable to find file please press continue."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    SkippedText = new QLabel(this);
-    SkippedText->setObjectName(QStringLiteral("SkippedText"));
-    SkippedText->setWordWrap(true);
-    SkippedText->setTextFormat(Qt::PlainText);
-    SkippedText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SkippedText->hide();
+    skippedText_ = new QLabel(this);
+    skippedText_->setObjectName(QStringLiteral("SkippedText"));
+    skippedText_->setWordWrap(true);
+    skippedText_->setTextFormat(Qt::PlainText);
+    skippedText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    skippedText_->hide();
     ExecutableText = new QLineEdit(QStringLiteral("File not found."), this);
     ExecutableText->setObjectName(QStringLiteral("ExecutableText"));
     ExecutableText->setAccessibleName(QStringLiteral("File chosen"));
@@ -49,7 +51,7 @@ void NotFound::createControls() {
     Continue->setAutoDefault(false); // Enter opens folders in the lists, never gives up
 }
 
-void NotFound::createBrowsers() {
+void NotFound::CreateBrowsers() {
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setAccessibleName(QStringLiteral("Drive"));
@@ -61,7 +63,7 @@ void NotFound::createBrowsers() {
     File1->setAccessibleName(QStringLiteral("Files named ST6UNST.EXE"));
 }
 
-void NotFound::layoutControls() {
+void NotFound::LayoutControls() {
     auto* folders = new QVBoxLayout;
     folders->addWidget(Drive1);
     folders->addWidget(Dir1, 1);
@@ -79,7 +81,7 @@ void NotFound::layoutControls() {
     page->setContentsMargins(18, 16, 18, 16);
     page->setSpacing(12);
     page->addWidget(Label1);
-    page->addWidget(SkippedText);
+    page->addWidget(skippedText_);
     page->addLayout(browsers, 1);
     page->addLayout(bottom);
     setTabOrder(Drive1, Dir1);
@@ -89,72 +91,74 @@ void NotFound::layoutControls() {
     resize(580, 420);
 }
 
-void NotFound::connectEvents() {
-    connect(Drive1, &DriveList::activated, this, &NotFound::Drive1Change);
-    connect(Dir1, &DirList::changed, this, &NotFound::Dir1Change);
-    connect(File1, &FileList::itemActivated, this, &NotFound::File1DblClick);
-    connect(Continue, &QPushButton::clicked, this, &NotFound::ContinueClick);
+void NotFound::ConnectEvents() {
+    connect(Drive1, &DriveList::activated, this, &NotFound::OpenChosenDrive);
+    connect(Dir1, &DirList::PathChanged, this, &NotFound::CheckFolderForUninstaller);
+    connect(File1, &FileList::itemActivated, this, &NotFound::ShowChosenFileName);
+    connect(Continue, &QPushButton::clicked, this, &NotFound::GiveUp);
 }
 
 // Browsing starts in the launcher's own folder.
-void NotFound::load() {
-    Public& items = launcher_.items();
-    if (Uninstall* uninstall = launcher_.uninstall()) {
-        uninstall->hide();
+void NotFound::Load() {
+    Public& items = launcher_.Items();
+    if (Uninstall* uninstallForm = launcher_.UninstallForm()) {
+        uninstallForm->hide();
     }
-    const Platform& platform = launcher_.platform();
-    const QString start = QDir::fromNativeSeparators(platform.applicationFolder());
-    Drive1->setDrives(DriveRoots(platform.mountPoints(), start));
-    Drive1->selectDriveOf(start);
+    const Platform& platform = launcher_.PlatformLayer();
+    const QString startFolder = QDir::fromNativeSeparators(platform.ApplicationFolder());
+    Drive1->SetDrives(DriveRoots(platform.MountPoints(), startFolder));
+    Drive1->SelectDriveOf(startFolder);
     if (!items.SkippedCandidates.isEmpty()) {
-        SkippedText->setText(QStringLiteral("Not started, since other users could have put them "
-                                            "there or changed them:\n") +
-                             items.SkippedCandidates.join(QLatin1Char('\n')));
-        SkippedText->show();
+        skippedText_->setText(QStringLiteral("Not started, since other users could have put them "
+                                             "there or changed them:\n") +
+                              items.SkippedCandidates.join(QLatin1Char('\n')));
+        skippedText_->show();
     }
-    Dir1->setPath(start);
-    File1->setPattern(items.ExeName);
-    File1->setPath(Dir1->path());
+    Dir1->SetPath(startFolder);
+    File1->SetPattern(items.ExeName);
+    File1->SetPath(Dir1->Path());
     items.BrowseStage = 1;
     Dir1->setFocus();
 }
 
-void NotFound::Drive1Change() {
-    Dir1->setPath(Drive1->drive());
+void NotFound::OpenChosenDrive() {
+    Dir1->SetPath(Drive1->Drive());
 }
 
-void NotFound::Dir1Change(const QString& path) {
-    File1->setPath(path);
+void NotFound::CheckFolderForUninstaller(const QString& path) {
+    File1->SetPath(path);
     if (File1->count() == 0) {
         return;
     }
     File1->setCurrentRow(0);
-    ExecutableText->setText(File1->fileName());
-    if (IsUninstallerName(File1->fileName(), launcher_.items().ExeName)) {
-        launcher_.items().ChosenExePath =
-            JoinPath(QDir::toNativeSeparators(File1->path()), File1->fileName());
-        handBack(true);
+    ExecutableText->setText(File1->FileName());
+    if (IsUninstallerName(File1->FileName(), launcher_.Items().ExeName)) {
+        launcher_.Items().ChosenExePath =
+            JoinPath(QDir::toNativeSeparators(File1->Path()), File1->FileName());
+        HandBack(true);
     }
 }
 
-void NotFound::File1DblClick() {
-    ExecutableText->setText(File1->fileName());
+void NotFound::ShowChosenFileName() {
+    ExecutableText->setText(File1->FileName());
 }
 
-void NotFound::ContinueClick() {
-    handBack(false);
+void NotFound::GiveUp() {
+    HandBack(false);
 }
 
 // Esc and the close box give up like Continue, so the launcher never runs on without a window.
 void NotFound::reject() {
-    ContinueClick();
+    GiveUp();
 }
 
-void NotFound::handBack(bool exeFound) {
+void NotFound::HandBack(bool exeFound) {
     if (handedBack_) {
         return;
     }
     handedBack_ = true;
-    launcher_.items().ExeFound = exeFound ? 1 : 0;
-    launcher_.handBackFromNotFound();
+    launcher_.Items().ExeFound = exeFound ? 1 : 0;
+    launcher_.HandBackFromNotFound();
 }
+
+} // namespace talverwick::uninstall

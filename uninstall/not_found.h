@@ -2,13 +2,16 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace talverwick::uninstall {
+
 class DirList;
 class DriveList;
 class FileList;
 class Launcher;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The browsing page, opened when the uninstaller was found nowhere: choosing a folder that holds
 // it hands it back at once; Continue, Esc and the close box give up.
@@ -21,21 +24,21 @@ public:
     void reject() override;
 
 private:
-    void createControls();
-    void createBrowsers();
-    void layoutControls();
-    void connectEvents();
-    void load();
-    void Drive1Change();
-    void Dir1Change(const QString& path);
-    void File1DblClick();
-    void ContinueClick();
-    void handBack(bool exeFound);
+    void CreateControls();
+    void CreateBrowsers();
+    void LayoutControls();
+    void ConnectEvents();
+    void Load();
+    void OpenChosenDrive();
+    void CheckFolderForUninstaller(const QString& path);
+    void ShowChosenFileName();
+    void GiveUp();
+    void HandBack(bool exeFound);
 
     Launcher& launcher_;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* SkippedText = nullptr; // the unsafe files of the uninstaller's name, when any
+    QLabel* skippedText_ = nullptr; // the unsafe files of the uninstaller's name, when any
     DriveList* Drive1 = nullptr;
     DirList* Dir1 = nullptr;
     FileList* File1 = nullptr;
@@ -43,3 +46,5 @@ private:
     QPushButton* Continue = nullptr;
     bool handedBack_ = false;
 };
+
+} // namespace talverwick::uninstall

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace talverwick::uninstall {
+
 namespace {
 
 // Drive letters name the same drive in either case; folders elsewhere count letter case.
@@ -56,7 +58,7 @@ bool IsVirtualFolder(const QString& root) {
 QString LocateFile(Platform& platform, const QString& rootFolder, const QString& fileName,
                    const Platform::Acceptance& accept) {
     try {
-        return platform.searchTree(rootFolder, fileName, accept);
+        return platform.SearchTree(rootFolder, fileName, accept);
     } catch (...) {
         return {};
     }
@@ -115,3 +117,5 @@ QString QuotedCommandLine(const QString& program, const QStringList& arguments) 
     }
     return line;
 }
+
+} // namespace talverwick::uninstall

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace talverwick::uninstall {
+
 // The launcher's program-wide items, owned by the Launcher and shared by its three forms.
 struct Public {
     QString ExeName;        // the uninstaller's file name, "ST6UNST.EXE"
@@ -18,7 +20,7 @@ struct Public {
 };
 
 // Title of every message the launcher shows.
-inline constexpr const char* MessageTitle = "uninstall Talverwick Lite";
+inline constexpr const char* kMessageTitle = "uninstall Talverwick Lite";
 
 // Searches the folder tree below rootFolder for fileName and returns the full path of the first
 // file accept takes (any file when accept is empty), or empty text when it is not found or the
@@ -51,3 +53,5 @@ bool IsUninstallerName(const QString& entry, const QString& exeName);
 // The command line as Windows sees it: the program in double quotes, then each argument, in
 // double quotes unless it is an option such as "-n", separated by single spaces.
 QString QuotedCommandLine(const QString& program, const QStringList& arguments);
+
+} // namespace talverwick::uninstall

@@ -1,6 +1,8 @@
 #include "qt_message_boxes.h"
 
-QMessageBox::StandardButton QtMessageBoxes::show(QMessageBox::Icon icon,
+namespace talverwick::uninstall {
+
+QMessageBox::StandardButton QtMessageBoxes::Show(QMessageBox::Icon icon,
                                                  QMessageBox::StandardButtons buttons,
                                                  const QString& title, const QString& text) {
     QMessageBox box(icon, title, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')),
@@ -8,3 +10,5 @@ QMessageBox::StandardButton QtMessageBoxes::show(QMessageBox::Icon icon,
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
+
+} // namespace talverwick::uninstall

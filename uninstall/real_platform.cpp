@@ -19,18 +19,20 @@
 #include <windows.h>
 #endif
 
+namespace talverwick::uninstall {
+
 RealPlatform::RealPlatform(QString applicationFolder, QString systemFolder)
     : applicationFolder_(std::move(applicationFolder)), systemFolder_(std::move(systemFolder)) {}
 
-QString RealPlatform::systemFolder() const {
+QString RealPlatform::SystemFolder() const {
     return systemFolder_;
 }
 
-QString RealPlatform::applicationFolder() const {
+QString RealPlatform::ApplicationFolder() const {
     return applicationFolder_;
 }
 
-QStringList RealPlatform::mountPoints() const {
+QStringList RealPlatform::MountPoints() const {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString root = volume.rootPath();
@@ -41,15 +43,15 @@ QStringList RealPlatform::mountPoints() const {
     return roots;
 }
 
-bool RealPlatform::isRegularFile(const QString& path) const {
+bool RealPlatform::IsRegularFile(const QString& path) const {
     return QFileInfo(path).isFile();
 }
 
-QString RealPlatform::unsafeReason(const QString& path) const {
-    return UnsafeReason(path);
+QString RealPlatform::UnsafeReason(const QString& path) const {
+    return uninstall::UnsafeReason(path); // the free function of trust.h, not this member
 }
 
-QString RealPlatform::searchTree(const QString& root, const QString& fileName,
+QString RealPlatform::SearchTree(const QString& root, const QString& fileName,
                                  const Acceptance& accept) {
     QString found;
     std::exception_ptr failure;
@@ -70,7 +72,7 @@ QString RealPlatform::searchTree(const QString& root, const QString& fileName,
     return found;
 }
 
-bool RealPlatform::startDetached(const QString& program, const QStringList& arguments) {
+bool RealPlatform::StartDetached(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -86,3 +88,5 @@ bool RealPlatform::startDetached(const QString& program, const QStringList& argu
 #endif
     return process.startDetached();
 }
+
+} // namespace talverwick::uninstall

@@ -7,14 +7,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace talverwick::uninstall {
+
 Start::Start(Launcher& launcher) : launcher_(launcher) {
-    createControls();
-    layoutControls();
-    connectEvents();
-    launcher_.items().BrowseStage = 0;
+    CreateControls();
+    LayoutControls();
+    ConnectEvents();
+    launcher_.Items().BrowseStage = 0;
 }
 
-void Start::createControls() {
+void Start::CreateControls() {
     setObjectName(QStringLiteral("Start"));
     setWindowTitle(QStringLiteral("Uninstall"));
     Label1 = new QLabel(QStringLiteral("Uninstall Talverwick Lite?"), this);
@@ -28,7 +30,7 @@ void Start::createControls() {
     Cancel->setAutoDefault(false);
 }
 
-void Start::layoutControls() {
+void Start::LayoutControls() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Yes);
@@ -45,21 +47,23 @@ void Start::layoutControls() {
     setFixedHeight(sizeHint().height());
 }
 
-void Start::connectEvents() {
-    connect(Yes, &QPushButton::clicked, this, &Start::YesClick);
-    connect(Cancel, &QPushButton::clicked, this, &Start::CancelClick);
+void Start::ConnectEvents() {
+    connect(Yes, &QPushButton::clicked, this, &Start::ConfirmUninstall);
+    connect(Cancel, &QPushButton::clicked, this, &Start::CancelUninstall);
 }
 
 void Start::reject() {
-    CancelClick();
+    CancelUninstall();
 }
 
-void Start::YesClick() {
+void Start::ConfirmUninstall() {
     hide(); // out of the way while Uninstall works
-    launcher_.loadUninstall();
-    launcher_.unloadStart();
+    launcher_.LoadUninstall();
+    launcher_.UnloadStart();
 }
 
-void Start::CancelClick() {
-    launcher_.endProgram();
+void Start::CancelUninstall() {
+    launcher_.EndProgram();
 }
+
+} // namespace talverwick::uninstall

@@ -2,9 +2,12 @@
 
 #include <QDialog>
 
-class Launcher;
 class QLabel;
 class QPushButton;
+
+namespace talverwick::uninstall {
+
+class Launcher;
 
 // The startup form: asks whether to uninstall. Yes is the default button; Esc and the close
 // box act like Cancel.
@@ -17,14 +20,16 @@ public:
     void reject() override;
 
 private:
-    void createControls();
-    void layoutControls();
-    void connectEvents();
-    void YesClick();
-    void CancelClick();
+    void CreateControls();
+    void LayoutControls();
+    void ConnectEvents();
+    void ConfirmUninstall();
+    void CancelUninstall();
 
     Launcher& launcher_;
     QLabel* Label1 = nullptr;
     QPushButton* Yes = nullptr;
     QPushButton* Cancel = nullptr;
 };
+
+} // namespace talverwick::uninstall

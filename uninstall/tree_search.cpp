@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace talverwick::uninstall {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,7 +101,7 @@ QString FindFileInTree(const QString& root, const QString& fileName, const TreeS
         return {};
     }
     std::set<NativeString> skipped;
-    for (const QString& folder : limits.skippedFolders) {
+    for (const QString& folder : limits.SkippedFolders) {
         skipped.insert(ToPath(folder).native());
     }
     std::deque<fs::path> pending{rootPath};
@@ -123,3 +125,5 @@ QString FindFileInTree(const QString& root, const QString& fileName, const TreeS
     }
     return {};
 }
+
+} // namespace talverwick::uninstall

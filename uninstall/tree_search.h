@@ -5,9 +5,11 @@
 
 #include <functional>
 
+namespace talverwick::uninstall {
+
 // What a folder-tree search leaves out besides links, other file systems and unreadable folders.
 struct TreeSearchLimits {
-    QStringList skippedFolders; // full paths that are never entered
+    QStringList SkippedFolders; // full paths that are never entered
 };
 
 // The limits for a search of a whole drive: the kernel's virtual folders are never entered.
@@ -22,3 +24,5 @@ TreeSearchLimits DriveSearchLimits();
 QString FindFileInTree(const QString& root, const QString& fileName,
                        const TreeSearchLimits& limits = {},
                        const std::function<bool(const QString&)>& accept = {});
+
+} // namespace talverwick::uninstall

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+namespace talverwick::uninstall {
+
 namespace {
 
 #ifndef _WIN32
@@ -74,3 +76,5 @@ QString UnsafeReason(const QString& path) {
     return {};
 #endif
 }
+
+} // namespace talverwick::uninstall

@@ -9,19 +9,21 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace talverwick::uninstall {
+
 namespace {
 
-const QString ControlPanelAdvice =
+const QString kControlPanelAdvice =
     QStringLiteral("Please try using the add/remove programs option in the control panel.");
 
 } // namespace
 
 Uninstall::Uninstall(Launcher& launcher) : launcher_(launcher) {
-    createControls();
-    layoutControls();
+    CreateControls();
+    LayoutControls();
 }
 
-void Uninstall::createControls() {
+void Uninstall::CreateControls() {
     setObjectName(QStringLiteral("Uninstall"));
     setWindowTitle(QStringLiteral("Uninstalling Talverwick Lite"));
     Label1 = new QLabel(QStringLiteral("Uninstalling Talverwick Lite ...."), this);
@@ -30,7 +32,7 @@ void Uninstall::createControls() {
     Label2->setObjectName(QStringLiteral("Label2"));
 }
 
-void Uninstall::layoutControls() {
+void Uninstall::LayoutControls() {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(24, 20, 24, 20);
     page->setSpacing(14);
@@ -44,41 +46,41 @@ void Uninstall::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
-void Uninstall::loadStep() {
+void Uninstall::SearchAndStart() {
     try {
-        runLoadStep();
+        TrySearchAndStart();
     } catch (...) {
-        failAndEnd();
+        FailAndEnd();
     }
 }
 
-void Uninstall::runLoadStep() {
-    Public& items = launcher_.items();
+void Uninstall::TrySearchAndStart() {
+    Public& items = launcher_.Items();
     items.ExeName = QStringLiteral("ST6UNST.EXE");
     items.LogPath =
-        JoinPath(launcher_.platform().applicationFolder(), QStringLiteral("ST6UNST.LOG"));
+        JoinPath(launcher_.PlatformLayer().ApplicationFolder(), QStringLiteral("ST6UNST.LOG"));
     show();
     Label2->setText(QStringLiteral("Checking for ST6UNST.LOG..."));
-    if (!launcher_.platform().isRegularFile(items.LogPath)) {
-        tell(QStringLiteral("The installation log file is not in the expected location.\r"
+    if (!launcher_.PlatformLayer().IsRegularFile(items.LogPath)) {
+        Tell(QStringLiteral("The installation log file is not in the expected location.\r"
                             "Uninstall cannot run.\r") +
-             ControlPanelAdvice);
-        launcher_.endProgram();
+             kControlPanelAdvice);
+        launcher_.EndProgram();
         return;
     }
-    const QString exePath = locateUninstaller();
+    const QString exePath = LocateUninstaller();
     if (exePath.isEmpty()) {
-        launcher_.loadNotFound();
+        launcher_.LoadNotFound();
         return;
     }
-    startUninstaller(exePath);
+    StartUninstaller(exePath);
 }
 
 // The system folder first, then the whole file system the launcher lies on. A file someone
 // else could have planted or changed is never taken; it is noted in SkippedCandidates.
-QString Uninstall::locateUninstaller() {
-    Platform& platform = launcher_.platform();
-    Public& items = launcher_.items();
+QString Uninstall::LocateUninstaller() {
+    Platform& platform = launcher_.PlatformLayer();
+    Public& items = launcher_.Items();
     items.SkippedCandidates.clear();
     QStringList refused; // the search may come upon the system folder's file again
     QStringList skipped;
@@ -86,66 +88,68 @@ QString Uninstall::locateUninstaller() {
         if (refused.contains(path)) {
             return false;
         }
-        const QString reason = platform.unsafeReason(path);
+        const QString reason = platform.UnsafeReason(path);
         if (!reason.isEmpty()) {
             refused.append(path);
             skipped.append(QStringLiteral("%1 (%2)").arg(path, reason));
         }
         return reason.isEmpty();
     };
-    const QString candidate = JoinPath(platform.systemFolder(), items.ExeName);
+    const QString candidate = JoinPath(platform.SystemFolder(), items.ExeName);
     QString found;
-    if (platform.isRegularFile(candidate) && trusted(candidate)) {
+    if (platform.IsRegularFile(candidate) && trusted(candidate)) {
         found = candidate;
     } else {
-        const QString root = SearchRoot(platform.applicationFolder(), platform.mountPoints());
+        const QString root = SearchRoot(platform.ApplicationFolder(), platform.MountPoints());
         found = LocateFile(platform, root, items.ExeName, trusted);
     }
     items.SkippedCandidates = skipped;
     return found;
 }
 
-void Uninstall::secondStage() {
-    if (launcher_.items().BrowseStage != 1) {
+void Uninstall::FinishAfterBrowsing() {
+    if (launcher_.Items().BrowseStage != 1) {
         return;
     }
     try {
-        runSecondStage();
+        TryFinishAfterBrowsing();
     } catch (...) {
-        failAndEnd();
+        FailAndEnd();
     }
 }
 
-void Uninstall::runSecondStage() {
-    const Public& items = launcher_.items();
+void Uninstall::TryFinishAfterBrowsing() {
+    const Public& items = launcher_.Items();
     if (items.ExeFound == 0) {
         Label2->setText(QStringLiteral("File Not Found."));
-        tell(QStringLiteral("A necessary executable file cannot be found.\r"
+        Tell(QStringLiteral("A necessary executable file cannot be found.\r"
                             "Uninstall cannot run.\r") +
-             ControlPanelAdvice);
-        launcher_.endProgram();
+             kControlPanelAdvice);
+        launcher_.EndProgram();
         return;
     }
-    startUninstaller(items.ChosenExePath);
+    StartUninstaller(items.ChosenExePath);
 }
 
-void Uninstall::startUninstaller(const QString& exePath) {
+void Uninstall::StartUninstaller(const QString& exePath) {
     Label2->setText(QStringLiteral("File found.  Running Uninstallation..."));
-    const QStringList arguments{QStringLiteral("-n"), launcher_.items().LogPath};
-    if (!launcher_.platform().startDetached(exePath, arguments)) {
-        failAndEnd();
+    const QStringList arguments{QStringLiteral("-n"), launcher_.Items().LogPath};
+    if (!launcher_.PlatformLayer().StartDetached(exePath, arguments)) {
+        FailAndEnd();
         return;
     }
-    launcher_.endProgram();
+    launcher_.EndProgram();
 }
 
-void Uninstall::failAndEnd() {
-    tell(QStringLiteral("Error - Uninstall cannot run.\r") + ControlPanelAdvice);
-    launcher_.unloadUninstall();
-    launcher_.endProgram();
+void Uninstall::FailAndEnd() {
+    Tell(QStringLiteral("Error - Uninstall cannot run.\r") + kControlPanelAdvice);
+    launcher_.UnloadUninstall();
+    launcher_.EndProgram();
 }
 
-void Uninstall::tell(const QString& text) {
-    launcher_.messages().show(QMessageBox::NoIcon, QMessageBox::Ok,
-                              QString::fromLatin1(MessageTitle), text);
+void Uninstall::Tell(const QString& text) {
+    launcher_.Messages().Show(QMessageBox::NoIcon, QMessageBox::Ok,
+                              QString::fromLatin1(kMessageTitle), text);
 }
+
+} // namespace talverwick::uninstall

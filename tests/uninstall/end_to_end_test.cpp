@@ -16,11 +16,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace talverwick::uninstall {
+
 namespace {
 
 struct Installation {
-    const char* name;
-    const char* applicationFolder;
+    const char* Name;
+    const char* ApplicationFolder;
 };
 
 class UninstallEndToEnd : public testing::TestWithParam<Installation> {
@@ -30,28 +32,28 @@ protected:
             GTEST_SKIP() << "the home folder is open to other users: "
                          << UnsafeReason(QDir::homePath()).toStdString();
         }
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir().mkpath(application()));
-        ASSERT_TRUE(QDir().mkpath(system()));
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir().mkpath(Application()));
+        ASSERT_TRUE(QDir().mkpath(System()));
         const QFile::Permissions closed = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                           QFile::ExeOther;
-        ASSERT_TRUE(QFile::setPermissions(system(), closed));
-        QFile log(application() + QStringLiteral("/ST6UNST.LOG"));
+        ASSERT_TRUE(QFile::setPermissions(System(), closed));
+        QFile log(Application() + QStringLiteral("/ST6UNST.LOG"));
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
     }
 
-    QString application() const {
-        return root.filePath(QString::fromUtf8(GetParam().applicationFolder));
+    QString Application() const {
+        return root_.filePath(QString::fromUtf8(GetParam().ApplicationFolder));
     }
-    QString system() const { return root.filePath(QStringLiteral("system")); }
-    QString received() const { return root.filePath(QStringLiteral("received.txt")); }
+    QString System() const { return root_.filePath(QStringLiteral("system")); }
+    QString Received() const { return root_.filePath(QStringLiteral("received.txt")); }
 
     // A shell script standing in for the uninstaller: one line per argument it receives.
-    void installStandIn(bool executable) const {
-        QFile script(system() + QStringLiteral("/ST6UNST.EXE"));
+    void InstallStandIn(bool executable) const {
+        QFile script(System() + QStringLiteral("/ST6UNST.EXE"));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        const QByteArray target = QFile::encodeName(received());
+        const QByteArray target = QFile::encodeName(Received());
         script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + target + ".part' && mv '" + target +
                      ".part' '" + target + "'\n");
         script.close();
@@ -60,48 +62,52 @@ protected:
     }
 
     // Runs the launcher and confirms with Yes on its startup form.
-    void confirm() {
-        launcher.run();
-        auto* yes = launcher.start()->findChild<QPushButton*>(QStringLiteral("Yes"));
+    void Confirm() {
+        launcher_.Run();
+        auto* yes = launcher_.StartForm()->findChild<QPushButton*>(QStringLiteral("Yes"));
         ASSERT_NE(yes, nullptr);
         QTest::mouseClick(yes, Qt::LeftButton);
     }
 
-    QTemporaryDir root{PrivateScratchTemplate()};
-    RealPlatform platform{application(), system()};
-    FakeMessageBoxes messages;
-    Launcher launcher{platform, messages};
+    QTemporaryDir root_{PrivateScratchTemplate()};
+    RealPlatform platform_{Application(), System()};
+    FakeMessageBoxes messages_;
+    Launcher launcher_{platform_, messages_};
 };
 
 } // namespace
 
 TEST_P(UninstallEndToEnd, ConfirmWithYes_UninstallerReceivesDashNAndLogPath) {
-    installStandIn(true);
+    InstallStandIn(true);
 
-    confirm();
+    Confirm();
 
-    EXPECT_TRUE(launcher.hasEnded());
-    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received()); }, 30000));
-    QFile arguments(received());
+    EXPECT_TRUE(launcher_.HasEnded());
+    EXPECT_TRUE(messages_.Shown.isEmpty()) << messages_.Texts().join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Received()); }, 30000));
+    QFile arguments(Received());
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
-              QStringLiteral("-n\n") + application() + QStringLiteral("/ST6UNST.LOG\n"));
+              QStringLiteral("-n\n") + Application() + QStringLiteral("/ST6UNST.LOG\n"));
 }
 
 TEST_P(UninstallEndToEnd, UninstallerThatCannotRun_ShowsErrorAndEnds) {
-    installStandIn(false);
+    InstallStandIn(false);
 
-    confirm();
+    Confirm();
 
-    EXPECT_EQ(messages.texts(),
+    EXPECT_EQ(messages_.Texts(),
               QStringList{QStringLiteral("Error - Uninstall cannot run.\rPlease try using the "
                                          "add/remove programs option in the control panel.")});
-    EXPECT_TRUE(launcher.hasEnded());
-    EXPECT_FALSE(QFile::exists(received()));
+    EXPECT_TRUE(launcher_.HasEnded());
+    EXPECT_FALSE(QFile::exists(Received()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, UninstallEndToEnd,
-                         testing::Values(Installation{"Plain", "app"},
-                                         Installation{"SpaceAndQuote", "Talverwick \"Lite\" app"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(Installation{.Name = "Plain", .ApplicationFolder = "app"},
+                                         Installation{
+                                             .Name = "SpaceAndQuote",
+                                             .ApplicationFolder = "Talverwick \"Lite\" app"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace talverwick::uninstall

@@ -4,29 +4,34 @@
 
 #include <QList>
 
+namespace talverwick::uninstall {
+
+// One message as the launcher showed it.
+struct ShownMessage {
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+    QString Title;
+    QString Text;
+};
+
 // Test double of the message boxes: records each message and answers OK.
 class FakeMessageBoxes final : public MessageBoxes {
 public:
-    struct Shown {
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-        QString title;
-        QString text;
-    };
+    QList<ShownMessage> Shown;
 
-    QList<Shown> shown;
-
-    QMessageBox::StandardButton show(QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton Show(QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                      const QString& title, const QString& text) override {
-        shown.append({icon, buttons, title, text});
+        Shown.append({icon, buttons, title, text});
         return QMessageBox::Ok;
     }
 
-    QStringList texts() const {
+    QStringList Texts() const {
         QStringList all;
-        for (const Shown& message : shown) {
-            all.append(message.text);
+        for (const ShownMessage& message : Shown) {
+            all.append(message.Text);
         }
         return all;
     }
 };
+
+} // namespace talverwick::uninstall

@@ -13,18 +13,20 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace talverwick::uninstall {
+
 // The launcher's messages, as the user reads them.
-inline const QString ControlPanelAdvice =
+inline const QString kControlPanelAdvice =
     QStringLiteral("Please try using the add/remove programs option in the control panel.");
-inline const QString LogMissingMessage =
+inline const QString kLogMissingMessage =
     QStringLiteral("The installation log file is not in the expected location.\r"
                    "Uninstall cannot run.\r") +
-    ControlPanelAdvice;
-inline const QString ExeMissingMessage =
+    kControlPanelAdvice;
+inline const QString kExeMissingMessage =
     QStringLiteral("A necessary executable file cannot be found.\rUninstall cannot run.\r") +
-    ControlPanelAdvice;
-inline const QString CannotRunMessage =
-    QStringLiteral("Error - Uninstall cannot run.\r") + ControlPanelAdvice;
+    kControlPanelAdvice;
+inline const QString kCannotRunMessage =
+    QStringLiteral("Error - Uninstall cannot run.\r") + kControlPanelAdvice;
 
 // A top-level form by its name, also one that is unloaded but not yet destroyed.
 inline QWidget* Form(const char* name) {
@@ -43,29 +45,31 @@ template <class Control> Control* ControlOf(QWidget* form, const char* name) {
 // A launcher on the test doubles, with the log in place unless a test removes it.
 class LauncherFlow : public testing::Test {
 protected:
-    LauncherFlow() { platform.files.insert(logPath()); }
+    LauncherFlow() { platform_.Files.insert(LogFile()); }
 
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QString logPath() const { return platform.application + QStringLiteral("/ST6UNST.LOG"); }
+    QString LogFile() const { return platform_.Application + QStringLiteral("/ST6UNST.LOG"); }
 
     // Runs the launcher and answers Yes on the startup form.
-    void confirm() {
-        launcher.run();
-        QPushButton* yes = ControlOf<QPushButton>(launcher.start(), "Yes");
+    void Confirm() {
+        launcher_.Run();
+        QPushButton* yes = ControlOf<QPushButton>(launcher_.StartForm(), "Yes");
         ASSERT_NE(yes, nullptr);
         yes->click();
     }
 
     // Runs the launcher up to the NotFound page: the uninstaller is nowhere.
-    void confirmWithUninstallerNowhere() {
-        ASSERT_NO_FATAL_FAILURE(confirm());
-        ASSERT_NE(launcher.notFound(), nullptr);
+    void ConfirmWithUninstallerNowhere() {
+        ASSERT_NO_FATAL_FAILURE(Confirm());
+        ASSERT_NE(launcher_.NotFoundForm(), nullptr);
     }
 
-    FakePlatform platform;
-    FakeMessageBoxes messages;
-    Launcher launcher{platform, messages};
+    FakePlatform platform_;
+    FakeMessageBoxes messages_;
+    Launcher launcher_{platform_, messages_};
 };
+
+} // namespace talverwick::uninstall

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace talverwick::uninstall {
+
 // A temporary folder whose every folder above is closed to other users, so files inside can
 // be trusted: the home folder, when it is closed, rather than the shared temporary folder,
 // which anyone may write to. Invalid when the home folder is open to others.
@@ -15,3 +17,5 @@ inline QString PrivateScratchTemplate() {
 inline bool HomeIsPrivate() {
     return UnsafeReason(QDir::homePath()).isEmpty();
 }
+
+} // namespace talverwick::uninstall

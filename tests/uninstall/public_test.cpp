@@ -3,22 +3,24 @@
 
 #include <gtest/gtest.h>
 
+namespace talverwick::uninstall {
+
 TEST(UninstallPublic, LocateFile_ReturnsSearchResultAndPassesArgumentsUnchanged) {
     FakePlatform platform;
-    platform.found = {QStringLiteral("/opt/tools/ST6UNST.EXE")};
+    platform.Found = {QStringLiteral("/opt/tools/ST6UNST.EXE")};
     const QString root = QStringLiteral("/");
     const QString name = QStringLiteral("ST6UNST.EXE");
 
     EXPECT_EQ(LocateFile(platform, root, name), QStringLiteral("/opt/tools/ST6UNST.EXE"));
-    EXPECT_EQ(platform.searches, QStringList{QStringLiteral("/|ST6UNST.EXE")});
+    EXPECT_EQ(platform.Searches, QStringList{QStringLiteral("/|ST6UNST.EXE")});
     EXPECT_EQ(root, QStringLiteral("/"));
     EXPECT_EQ(name, QStringLiteral("ST6UNST.EXE"));
 }
 
 TEST(UninstallPublic, LocateFileWhenSearchFails_ReturnsEmptyText) {
     FakePlatform platform;
-    platform.found = {QStringLiteral("/never/used")};
-    platform.searchFails = true;
+    platform.Found = {QStringLiteral("/never/used")};
+    platform.SearchFails = true;
 
     EXPECT_TRUE(LocateFile(platform, QStringLiteral("/"), QStringLiteral("ST6UNST.EXE")).isEmpty());
 }
@@ -32,32 +34,33 @@ TEST(UninstallPublic, JoinPath_KeepsBothSeparatorsAtRoot) {
 
 TEST(UninstallPublic, DriveRoot_IsDriveLetterRootOrRootFolder) {
     const struct {
-        const char* folder;
-        const char* root;
+        const char* Folder;
+        const char* Root;
     } cases[] = {
-        {"/opt/talverwick-lite", "/"},
-        {"/", "/"},
-        {"D:\\Program Files\\Talverwick", "D:\\"},
-        {"c:\\", "c:\\"},
+        {.Folder = "/opt/talverwick-lite", .Root = "/"},
+        {.Folder = "/", .Root = "/"},
+        {.Folder = "D:\\Program Files\\Talverwick", .Root = "D:\\"},
+        {.Folder = "c:\\", .Root = "c:\\"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(DriveRoot(QString::fromUtf8(row.folder)), QString::fromUtf8(row.root))
-            << row.folder;
+        EXPECT_EQ(DriveRoot(QString::fromUtf8(row.Folder)), QString::fromUtf8(row.Root))
+            << row.Folder;
     }
 }
 
 TEST(UninstallPublic, IsUninstallerName_IgnoresLetterCaseOnly) {
     const struct {
-        const char* entry;
-        bool expected;
+        const char* Entry;
+        bool Expected;
     } cases[] = {
-        {"ST6UNST.EXE", true}, {"st6unst.exe", true},      {"St6UnSt.ExE", true},
-        {"ST6UNST.EX", false}, {"ST6UNST.EXE.bak", false}, {"", false},
+        {.Entry = "ST6UNST.EXE", .Expected = true},      {.Entry = "st6unst.exe", .Expected = true},
+        {.Entry = "St6UnSt.ExE", .Expected = true},      {.Entry = "ST6UNST.EX", .Expected = false},
+        {.Entry = "ST6UNST.EXE.bak", .Expected = false}, {.Entry = "", .Expected = false},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(IsUninstallerName(QString::fromUtf8(row.entry), QStringLiteral("ST6UNST.EXE")),
-                  row.expected)
-            << row.entry;
+        EXPECT_EQ(IsUninstallerName(QString::fromUtf8(row.Entry), QStringLiteral("ST6UNST.EXE")),
+                  row.Expected)
+            << row.Entry;
     }
 }
 
@@ -71,42 +74,58 @@ TEST(UninstallPublic, QuotedCommandLine_QuotesPathsButNotOptions) {
 
 TEST(UninstallPublic, DriveRoots_AlwaysHoldTheLaunchersOwnDriveRoot) {
     const struct {
-        const char* name;
-        QStringList mounts;
-        const char* application;
-        QStringList roots;
+        const char* Name;
+        QStringList Mounts;
+        const char* Application;
+        QStringList Roots;
     } cases[] = {
-        {"empty mount table", {}, "/opt/talverwick", {"/"}},
-        {"virtual file systems left out",
-         {"/run", "/proc/sys", "/devices", "/"},
-         "/opt/talverwick",
-         {"/", "/devices"}},
-        {"listed twice", {"/home", "/", "/home"}, "/opt/talverwick", {"/", "/home"}},
-        {"Windows drive of the launcher", {"C:/"}, "D:\\Talverwick", {"C:/", "D:/"}},
-        {"Windows drive letter case", {"d:/"}, "D:\\Talverwick", {"D:/"}},
+        {.Name = "empty mount table",
+         .Mounts = {},
+         .Application = "/opt/talverwick",
+         .Roots = {"/"}},
+        {.Name = "virtual file systems left out",
+         .Mounts = {"/run", "/proc/sys", "/devices", "/"},
+         .Application = "/opt/talverwick",
+         .Roots = {"/", "/devices"}},
+        {.Name = "listed twice",
+         .Mounts = {"/home", "/", "/home"},
+         .Application = "/opt/talverwick",
+         .Roots = {"/", "/home"}},
+        {.Name = "Windows drive of the launcher",
+         .Mounts = {"C:/"},
+         .Application = "D:\\Talverwick",
+         .Roots = {"C:/", "D:/"}},
+        {.Name = "Windows drive letter case",
+         .Mounts = {"d:/"},
+         .Application = "D:\\Talverwick",
+         .Roots = {"D:/"}},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(DriveRoots(row.mounts, QString::fromUtf8(row.application)), row.roots)
-            << row.name;
+        EXPECT_EQ(DriveRoots(row.Mounts, QString::fromUtf8(row.Application)), row.Roots)
+            << row.Name;
     }
 }
 
 TEST(UninstallPublic, SearchRoot_IsTheMountPointHoldingTheFolder) {
     const struct {
-        const char* application;
-        QStringList mounts;
-        const char* root;
+        const char* Application;
+        QStringList Mounts;
+        const char* Root;
     } cases[] = {
-        {"/opt/talverwick", {"/", "/opt"}, "/opt"},
-        {"/opt/talverwick", {"/opt/talverwick"}, "/opt/talverwick"},
-        {"/optional/talverwick", {"/", "/opt"}, "/"},
-        {"/opt/talverwick", {}, "/"},
-        {"D:\\Talverwick", {"C:/", "D:/"}, "D:\\"},
-        {"d:\\Talverwick", {"C:/"}, "d:\\"},
+        {.Application = "/opt/talverwick", .Mounts = {"/", "/opt"}, .Root = "/opt"},
+        {.Application = "/opt/talverwick",
+         .Mounts = {"/opt/talverwick"},
+         .Root = "/opt/talverwick"},
+        {.Application = "/optional/talverwick", .Mounts = {"/", "/opt"}, .Root = "/"},
+        {.Application = "/opt/talverwick", .Mounts = {}, .Root = "/"},
+        {.Application = "D:\\Talverwick", .Mounts = {"C:/", "D:/"}, .Root = "D:\\"},
+        {.Application = "d:\\Talverwick", .Mounts = {"C:/"}, .Root = "d:\\"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(SearchRoot(QString::fromUtf8(row.application), row.mounts),
-                  QString::fromUtf8(row.root))
-            << row.application;
+        EXPECT_EQ(SearchRoot(QString::fromUtf8(row.Application), row.Mounts),
+                  QString::fromUtf8(row.Root))
+            << row.Application;
     }
 }
+
+} // namespace talverwick::uninstall

@@ -9,13 +9,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace talverwick::uninstall {
+
 TEST(RealPlatformMounts, MountPoints_AreFoldersAndGiveTheSearchRootQtSees) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
     const RealPlatform platform(canonical, QStringLiteral("/nowhere"));
 
-    const QStringList mounts = platform.mountPoints();
+    const QStringList mounts = platform.MountPoints();
 
     for (const QString& root : mounts) {
         EXPECT_TRUE(QFileInfo(root).isDir()) << root.toStdString();
@@ -24,3 +26,5 @@ TEST(RealPlatformMounts, MountPoints_AreFoldersAndGiveTheSearchRootQtSees) {
     const QString expected = volume.isValid() ? volume.rootPath() : QDir::rootPath();
     EXPECT_EQ(SearchRoot(canonical, mounts), QDir::toNativeSeparators(expected));
 }
+
+} // namespace talverwick::uninstall

@@ -10,29 +10,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace talverwick::uninstall {
+
 namespace {
 
 class TreeSearch : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
 
-    QString path(const QString& relative) const { return root.filePath(relative); }
+    QString Path(const QString& relative) const { return root_.filePath(relative); }
 
-    void makeFile(const QString& relative) const {
-        ASSERT_TRUE(QDir(root.path()).mkpath(QFileInfo(path(relative)).path()));
-        QFile file(path(relative));
+    void MakeFile(const QString& relative) const {
+        ASSERT_TRUE(QDir(root_.path()).mkpath(QFileInfo(Path(relative)).path()));
+        QFile file(Path(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    void makeFolder(const QString& relative) const {
-        ASSERT_TRUE(QDir(root.path()).mkpath(relative));
+    void MakeFolder(const QString& relative) const {
+        ASSERT_TRUE(QDir(root_.path()).mkpath(relative));
     }
 
-    void makeLink(const QString& target, const QString& relative) const {
-        ASSERT_TRUE(QFile::link(target, path(relative)));
+    void MakeLink(const QString& target, const QString& relative) const {
+        ASSERT_TRUE(QFile::link(target, Path(relative)));
     }
 
-    QTemporaryDir root;
+    QTemporaryDir root_;
 };
 
 // Runs the search as an ordinary user where the tests run as the superuser, who may read every
@@ -72,12 +74,12 @@ QString SearchAsOrdinaryUser(const QString& root, const QString& name) {
 } // namespace
 
 TEST_F(TreeSearch, SeveralCopies_ReturnsTheOneNearestRootLetterCaseNotCounting) {
-    makeFile(QStringLiteral("a/b/c/ST6UNST.EXE"));
-    makeFile(QStringLiteral("z/y/st6unst.exe"));
-    makeFolder(QStringLiteral("ST6UNST.EXE"));
+    MakeFile(QStringLiteral("a/b/c/ST6UNST.EXE"));
+    MakeFile(QStringLiteral("z/y/st6unst.exe"));
+    MakeFolder(QStringLiteral("ST6UNST.EXE"));
 
-    EXPECT_EQ(FindFileInTree(root.path(), QStringLiteral("ST6UNST.EXE")),
-              path(QStringLiteral("z/y/st6unst.exe")));
+    EXPECT_EQ(FindFileInTree(root_.path(), QStringLiteral("ST6UNST.EXE")),
+              Path(QStringLiteral("z/y/st6unst.exe")));
 }
 
 TEST_F(TreeSearch, CopiesOnlyWhereTheSearchMustNotGo_ReturnsEmptyText) {
@@ -85,49 +87,55 @@ TEST_F(TreeSearch, CopiesOnlyWhereTheSearchMustNotGo_ReturnsEmptyText) {
     ASSERT_TRUE(outside.isValid());
     ASSERT_TRUE(QFile(outside.filePath(QStringLiteral("ST6UNST.EXE"))).open(QIODevice::WriteOnly));
     const struct {
-        const char* name;
-        std::function<void()> arrange;
-        QStringList skipped;
+        const char* Name;
+        std::function<void()> Arrange;
+        QStringList Skipped;
     } cases[] = {
-        {"behind a linked folder", [&] { makeLink(outside.path(), QStringLiteral("linked")); }, {}},
-        {"a link to the file",
-         [&] {
-             makeLink(outside.filePath(QStringLiteral("ST6UNST.EXE")),
-                      QStringLiteral("ST6UNST.EXE"));
-         },
-         {}},
-        {"a folder of that name", [&] { makeFolder(QStringLiteral("x/ST6UNST.EXE")); }, {}},
-        {"in a skipped folder",
-         [&] { makeFile(QStringLiteral("skip/ST6UNST.EXE")); },
-         {path(QStringLiteral("skip"))}},
+        {.Name = "behind a linked folder",
+         .Arrange = [&] { MakeLink(outside.path(), QStringLiteral("linked")); },
+         .Skipped = {}},
+        {.Name = "a link to the file",
+         .Arrange =
+             [&] {
+                 MakeLink(outside.filePath(QStringLiteral("ST6UNST.EXE")),
+                          QStringLiteral("ST6UNST.EXE"));
+             },
+         .Skipped = {}},
+        {.Name = "a folder of that name",
+         .Arrange = [&] { MakeFolder(QStringLiteral("x/ST6UNST.EXE")); },
+         .Skipped = {}},
+        {.Name = "in a skipped folder",
+         .Arrange = [&] { MakeFile(QStringLiteral("skip/ST6UNST.EXE")); },
+         .Skipped = {Path(QStringLiteral("skip"))}},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        ASSERT_TRUE(root.remove());
-        ASSERT_TRUE(QDir().mkpath(root.path()));
-        row.arrange();
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(root_.remove());
+        ASSERT_TRUE(QDir().mkpath(root_.path()));
+        row.Arrange();
 
-        EXPECT_TRUE(
-            FindFileInTree(root.path(), QStringLiteral("ST6UNST.EXE"), {row.skipped}).isEmpty());
+        EXPECT_TRUE(FindFileInTree(root_.path(), QStringLiteral("ST6UNST.EXE"),
+                                   {.SkippedFolders = row.Skipped})
+                        .isEmpty());
     }
 }
 
 TEST_F(TreeSearch, MissingRoot_ReturnsEmptyText) {
     EXPECT_TRUE(
-        FindFileInTree(path(QStringLiteral("gone")), QStringLiteral("ST6UNST.EXE")).isEmpty());
+        FindFileInTree(Path(QStringLiteral("gone")), QStringLiteral("ST6UNST.EXE")).isEmpty());
 }
 
 TEST_F(TreeSearch, UnreadableFolder_IsSkippedAndSearchGoesOn) {
-    makeFile(QStringLiteral("locked/ST6UNST.EXE"));
-    makeFile(QStringLiteral("open/deeper/ST6UNST.EXE"));
-    const QString locked = path(QStringLiteral("locked"));
-    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+    MakeFile(QStringLiteral("locked/ST6UNST.EXE"));
+    MakeFile(QStringLiteral("open/deeper/ST6UNST.EXE"));
+    const QString locked = Path(QStringLiteral("locked"));
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
 
-    const QString found = SearchAsOrdinaryUser(root.path(), QStringLiteral("ST6UNST.EXE"));
+    const QString found = SearchAsOrdinaryUser(root_.path(), QStringLiteral("ST6UNST.EXE"));
 
     ::chmod(QFile::encodeName(locked).constData(), 0755);
-    EXPECT_EQ(found, path(QStringLiteral("open/deeper/ST6UNST.EXE")));
+    EXPECT_EQ(found, Path(QStringLiteral("open/deeper/ST6UNST.EXE")));
 }
 
 TEST(TreeSearchFileSystems, FolderOnAnotherFileSystem_IsNotEntered) {
@@ -146,34 +154,36 @@ TEST(TreeSearchFileSystems, FolderOnAnotherFileSystem_IsNotEntered) {
 }
 
 TEST(TreeSearchLimitsForDrive, SkipTheKernelsVirtualFolders) {
-    EXPECT_EQ(DriveSearchLimits().skippedFolders,
+    EXPECT_EQ(DriveSearchLimits().SkippedFolders,
               (QStringList{QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
                            QStringLiteral("/run")}));
 }
 
 TEST_F(TreeSearch, RefusedMatches_SearchGoesOnToTheNextNearestAskingInOrder) {
-    makeFile(QStringLiteral("a/st6unst.exe"));
-    makeFile(QStringLiteral("a/ST6UNST.EXE"));
-    makeFile(QStringLiteral("b/c/ST6UNST.EXE"));
-    makeFile(QStringLiteral("b/c/d/ST6UNST.EXE"));
+    MakeFile(QStringLiteral("a/st6unst.exe"));
+    MakeFile(QStringLiteral("a/ST6UNST.EXE"));
+    MakeFile(QStringLiteral("b/c/ST6UNST.EXE"));
+    MakeFile(QStringLiteral("b/c/d/ST6UNST.EXE"));
     QStringList asked;
     const auto refuseUnderA = [&](const QString& found) {
         asked.append(found);
-        return !found.startsWith(path(QStringLiteral("a/")));
+        return !found.startsWith(Path(QStringLiteral("a/")));
     };
 
-    EXPECT_EQ(FindFileInTree(root.path(), QStringLiteral("ST6UNST.EXE"), {}, refuseUnderA),
-              path(QStringLiteral("b/c/ST6UNST.EXE")));
-    EXPECT_EQ(asked, (QStringList{path(QStringLiteral("a/ST6UNST.EXE")),
-                                  path(QStringLiteral("a/st6unst.exe")),
-                                  path(QStringLiteral("b/c/ST6UNST.EXE"))}));
+    EXPECT_EQ(FindFileInTree(root_.path(), QStringLiteral("ST6UNST.EXE"), {}, refuseUnderA),
+              Path(QStringLiteral("b/c/ST6UNST.EXE")));
+    EXPECT_EQ(asked, (QStringList{Path(QStringLiteral("a/ST6UNST.EXE")),
+                                  Path(QStringLiteral("a/st6unst.exe")),
+                                  Path(QStringLiteral("b/c/ST6UNST.EXE"))}));
 }
 
 TEST_F(TreeSearch, EveryMatchRefused_ReturnsEmptyText) {
-    makeFile(QStringLiteral("ST6UNST.EXE"));
-    makeFile(QStringLiteral("x/st6unst.exe"));
+    MakeFile(QStringLiteral("ST6UNST.EXE"));
+    MakeFile(QStringLiteral("x/st6unst.exe"));
 
-    EXPECT_TRUE(FindFileInTree(root.path(), QStringLiteral("ST6UNST.EXE"), {}, [](const QString&) {
+    EXPECT_TRUE(FindFileInTree(root_.path(), QStringLiteral("ST6UNST.EXE"), {}, [](const QString&) {
                     return false;
                 }).isEmpty());
 }
+
+} // namespace talverwick::uninstall

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace talverwick::uninstall {
+
 namespace {
 
 // A private scratch folder holding kit/ST6UNST.EXE and open/, every part closed to others.
@@ -21,84 +23,106 @@ protected:
         if (!HomeIsPrivate()) {
             GTEST_SKIP() << "the home folder is open to other users";
         }
-        ASSERT_TRUE(scratch.isValid());
-        ASSERT_NO_FATAL_FAILURE(closeTree());
+        ASSERT_TRUE(scratch_.isValid());
+        ASSERT_NO_FATAL_FAILURE(CloseTree());
     }
 
     // (Re)makes the tree with every part closed to others.
-    void closeTree() const {
-        QFile::remove(path("kit/linked.exe"));
-        QFile::remove(path("open/ST6UNST.EXE"));
-        ASSERT_TRUE(QDir().mkpath(path("kit")));
-        ASSERT_TRUE(QDir().mkpath(path("open")));
-        QFile exe(path("kit/ST6UNST.EXE"));
+    void CloseTree() const {
+        QFile::remove(Path("kit/linked.exe"));
+        QFile::remove(Path("open/ST6UNST.EXE"));
+        ASSERT_TRUE(QDir().mkpath(Path("kit")));
+        ASSERT_TRUE(QDir().mkpath(Path("open")));
+        QFile exe(Path("kit/ST6UNST.EXE"));
         ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
         exe.close();
-        ASSERT_NO_FATAL_FAILURE(setMode("kit", 0755));
-        ASSERT_NO_FATAL_FAILURE(setMode("open", 0755));
-        ASSERT_NO_FATAL_FAILURE(setMode("kit/ST6UNST.EXE", 0755));
+        ASSERT_NO_FATAL_FAILURE(SetMode("kit", 0755));
+        ASSERT_NO_FATAL_FAILURE(SetMode("open", 0755));
+        ASSERT_NO_FATAL_FAILURE(SetMode("kit/ST6UNST.EXE", 0755));
     }
 
-    QString path(const char* relative) const {
-        return scratch.filePath(QString::fromLatin1(relative));
+    QString Path(const char* relative) const {
+        return scratch_.filePath(QString::fromLatin1(relative));
     }
 
-    void setMode(const char* relative, mode_t mode) const {
-        ASSERT_EQ(::chmod(QFile::encodeName(path(relative)).constData(), mode), 0) << relative;
+    void SetMode(const char* relative, mode_t mode) const {
+        ASSERT_EQ(::chmod(QFile::encodeName(Path(relative)).constData(), mode), 0) << relative;
     }
 
-    void link(const char* target, const char* relative) const {
-        ASSERT_TRUE(QFile::link(path(target), path(relative))) << relative;
+    void Link(const char* target, const char* relative) const {
+        ASSERT_TRUE(QFile::link(Path(target), Path(relative))) << relative;
     }
 
-    QTemporaryDir scratch{PrivateScratchTemplate()};
+    QTemporaryDir scratch_{PrivateScratchTemplate()};
 };
 
 } // namespace
 
 TEST_F(TrustJudgement, PrivateChain_IsTrusted) {
-    EXPECT_EQ(UnsafeReason(path("kit/ST6UNST.EXE")), QString());
+    EXPECT_EQ(UnsafeReason(Path("kit/ST6UNST.EXE")), QString());
 }
 
 TEST_F(TrustJudgement, OpenFileOrFolder_IsRefusedNamingTheNearestOneAndWhy) {
     const struct {
-        const char* name;
-        std::function<void()> arrange;
-        const char* judged;
-        const char* culprit;
-        const char* why;
+        const char* Name;
+        std::function<void()> Arrange;
+        const char* Judged;
+        const char* Culprit;
+        const char* Why;
     } cases[] = {
-        {"file writable by group", [&] { setMode("kit/ST6UNST.EXE", 0775); }, "kit/ST6UNST.EXE",
-         "kit/ST6UNST.EXE", "is writable by its group"},
-        {"file writable by others", [&] { setMode("kit/ST6UNST.EXE", 0757); }, "kit/ST6UNST.EXE",
-         "kit/ST6UNST.EXE", "is writable by others"},
-        {"folder writable by group", [&] { setMode("kit", 0775); }, "kit/ST6UNST.EXE", "kit",
-         "is writable by its group"},
-        {"sticky folder anyone may write to, like /tmp", [&] { setMode("kit", 01777); },
-         "kit/ST6UNST.EXE", "kit", "is writable by others"},
-        {"link from a closed folder to a file under an open one",
-         [&] {
-             QFile::copy(path("kit/ST6UNST.EXE"), path("open/ST6UNST.EXE"));
-             setMode("open/ST6UNST.EXE", 0755);
-             setMode("open", 0777);
-             link("open/ST6UNST.EXE", "kit/linked.exe");
-         },
-         "kit/linked.exe", "open", "is writable by others"},
-        {"link in an open folder to a closed file",
-         [&] {
-             link("kit/ST6UNST.EXE", "open/ST6UNST.EXE");
-             setMode("open", 0777);
-         },
-         "open/ST6UNST.EXE", "open", "is writable by others"},
-        {"a file that is not there", [] {}, "kit/gone.exe", "kit/gone.exe", "cannot be examined"},
+        {.Name = "file writable by group",
+         .Arrange = [&] { SetMode("kit/ST6UNST.EXE", 0775); },
+         .Judged = "kit/ST6UNST.EXE",
+         .Culprit = "kit/ST6UNST.EXE",
+         .Why = "is writable by its group"},
+        {.Name = "file writable by others",
+         .Arrange = [&] { SetMode("kit/ST6UNST.EXE", 0757); },
+         .Judged = "kit/ST6UNST.EXE",
+         .Culprit = "kit/ST6UNST.EXE",
+         .Why = "is writable by others"},
+        {.Name = "folder writable by group",
+         .Arrange = [&] { SetMode("kit", 0775); },
+         .Judged = "kit/ST6UNST.EXE",
+         .Culprit = "kit",
+         .Why = "is writable by its group"},
+        {.Name = "sticky folder anyone may write to, like /tmp",
+         .Arrange = [&] { SetMode("kit", 01777); },
+         .Judged = "kit/ST6UNST.EXE",
+         .Culprit = "kit",
+         .Why = "is writable by others"},
+        {.Name = "link from a closed folder to a file under an open one",
+         .Arrange =
+             [&] {
+                 QFile::copy(Path("kit/ST6UNST.EXE"), Path("open/ST6UNST.EXE"));
+                 SetMode("open/ST6UNST.EXE", 0755);
+                 SetMode("open", 0777);
+                 Link("open/ST6UNST.EXE", "kit/linked.exe");
+             },
+         .Judged = "kit/linked.exe",
+         .Culprit = "open",
+         .Why = "is writable by others"},
+        {.Name = "link in an open folder to a closed file",
+         .Arrange =
+             [&] {
+                 Link("kit/ST6UNST.EXE", "open/ST6UNST.EXE");
+                 SetMode("open", 0777);
+             },
+         .Judged = "open/ST6UNST.EXE",
+         .Culprit = "open",
+         .Why = "is writable by others"},
+        {.Name = "a file that is not there",
+         .Arrange = [] {},
+         .Judged = "kit/gone.exe",
+         .Culprit = "kit/gone.exe",
+         .Why = "cannot be examined"},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(closeTree());
-        row.arrange();
+        SCOPED_TRACE(row.Name);
+        ASSERT_NO_FATAL_FAILURE(CloseTree());
+        row.Arrange();
 
-        EXPECT_EQ(UnsafeReason(path(row.judged)),
-                  path(row.culprit) + QLatin1Char(' ') + QString::fromLatin1(row.why));
+        EXPECT_EQ(UnsafeReason(Path(row.Judged)),
+                  Path(row.Culprit) + QLatin1Char(' ') + QString::fromLatin1(row.Why));
     }
 }
 
@@ -106,10 +130,10 @@ TEST_F(TrustJudgement, FolderOwnedByAnotherUser_IsRefused) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only the superuser can give a folder away";
     }
-    ASSERT_EQ(::chown(QFile::encodeName(path("kit")).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(Path("kit")).constData(), 65534, 65534), 0);
 
-    EXPECT_EQ(UnsafeReason(path("kit/ST6UNST.EXE")),
-              path("kit") + QStringLiteral(" is owned by user 65534"));
+    EXPECT_EQ(UnsafeReason(Path("kit/ST6UNST.EXE")),
+              Path("kit") + QStringLiteral(" is owned by user 65534"));
 }
 
 TEST(TrustJudgementInSharedTemporaryFolder, PlantedFile_IsRefusedForTheSharedFolder) {
@@ -130,3 +154,5 @@ TEST(TrustJudgementInSharedTemporaryFolder, PlantedFile_IsRefusedForTheSharedFol
 
     EXPECT_EQ(UnsafeReason(exe), shared + QStringLiteral(" is writable by others"));
 }
+
+} // namespace talverwick::uninstall

@@ -3,74 +3,91 @@
 
 #include "flow_support.h"
 
+namespace talverwick::uninstall {
+
 namespace {
 
-const QString SystemExe = QStringLiteral("/fake/system/ST6UNST.EXE");
-const QString PlantedExe = QStringLiteral("/tmp/st6unst.exe");
-const QString KitExe = QStringLiteral("/opt/kit/ST6UNST.EXE");
-const QString OpenReason = QStringLiteral("/tmp is writable by others");
-const QString SystemReason = QStringLiteral("/fake/system is owned by user 1000");
+const QString kSystemExe = QStringLiteral("/fake/system/ST6UNST.EXE");
+const QString kPlantedExe = QStringLiteral("/tmp/st6unst.exe");
+const QString kKitExe = QStringLiteral("/opt/kit/ST6UNST.EXE");
+const QString kOpenReason = QStringLiteral("/tmp is writable by others");
+const QString kSystemReason = QStringLiteral("/fake/system is owned by user 1000");
 
 } // namespace
 
 TEST_F(LauncherFlow, UnsafeCandidates_AreSkippedAndTheFirstTrustedOneStarts) {
     const struct {
-        const char* name;
-        bool systemExe;
-        bool systemUnsafe;
-        QStringList found;
-        QString started;
-        bool searched;
+        const char* Name;
+        bool SystemExeExists;
+        bool SystemExeUnsafe;
+        QStringList Found;
+        QString Started;
+        bool Searched;
     } cases[] = {
-        {"trusted system file, no search", true, false, {PlantedExe}, SystemExe, false},
-        {"unsafe system file, search goes on", true, true, {KitExe}, KitExe, true},
-        {"planted file nearest the root is passed over",
-         false,
-         false,
-         {PlantedExe, KitExe},
-         KitExe,
-         true},
-        {"both unsafe, then a trusted one", true, true, {PlantedExe, KitExe}, KitExe, true},
+        {.Name = "trusted system file, no search",
+         .SystemExeExists = true,
+         .SystemExeUnsafe = false,
+         .Found = {kPlantedExe},
+         .Started = kSystemExe,
+         .Searched = false},
+        {.Name = "unsafe system file, search goes on",
+         .SystemExeExists = true,
+         .SystemExeUnsafe = true,
+         .Found = {kKitExe},
+         .Started = kKitExe,
+         .Searched = true},
+        {.Name = "planted file nearest the root is passed over",
+         .SystemExeExists = false,
+         .SystemExeUnsafe = false,
+         .Found = {kPlantedExe, kKitExe},
+         .Started = kKitExe,
+         .Searched = true},
+        {.Name = "both unsafe, then a trusted one",
+         .SystemExeExists = true,
+         .SystemExeUnsafe = true,
+         .Found = {kPlantedExe, kKitExe},
+         .Started = kKitExe,
+         .Searched = true},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.Name);
         FakePlatform machine;
-        machine.files = {machine.application + QStringLiteral("/ST6UNST.LOG")};
-        if (row.systemExe) {
-            machine.files.insert(SystemExe);
+        machine.Files = {machine.Application + QStringLiteral("/ST6UNST.LOG")};
+        if (row.SystemExeExists) {
+            machine.Files.insert(kSystemExe);
         }
-        if (row.systemUnsafe) {
-            machine.unsafe.insert(SystemExe, SystemReason);
+        if (row.SystemExeUnsafe) {
+            machine.Unsafe.insert(kSystemExe, kSystemReason);
         }
-        machine.unsafe.insert(PlantedExe, OpenReason);
-        machine.found = row.found;
+        machine.Unsafe.insert(kPlantedExe, kOpenReason);
+        machine.Found = row.Found;
         FakeMessageBoxes silent;
         Launcher fresh(machine, silent);
-        fresh.run();
+        fresh.Run();
 
-        ControlOf<QPushButton>(fresh.start(), "Yes")->click();
+        ControlOf<QPushButton>(fresh.StartForm(), "Yes")->click();
 
-        ASSERT_EQ(machine.starts.size(), 1);
-        EXPECT_EQ(machine.starts[0].program, row.started);
-        EXPECT_EQ(machine.searches.size(), row.searched ? 1 : 0);
-        EXPECT_TRUE(silent.shown.isEmpty());
-        EXPECT_TRUE(fresh.hasEnded());
+        ASSERT_EQ(machine.Starts.size(), 1);
+        EXPECT_EQ(machine.Starts[0].Program, row.Started);
+        EXPECT_EQ(machine.Searches.size(), row.Searched ? 1 : 0);
+        EXPECT_TRUE(silent.Shown.isEmpty());
+        EXPECT_TRUE(fresh.HasEnded());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
 TEST_F(LauncherFlow, OnlyUnsafeCandidates_NotFoundSaysWhichWereSkippedAndWhy) {
-    platform.files.insert(SystemExe);
-    platform.unsafe.insert(SystemExe, SystemReason);
-    platform.unsafe.insert(PlantedExe, OpenReason);
-    platform.found = {SystemExe, PlantedExe}; // the search comes upon the system file again
+    platform_.Files.insert(kSystemExe);
+    platform_.Unsafe.insert(kSystemExe, kSystemReason);
+    platform_.Unsafe.insert(kPlantedExe, kOpenReason);
+    platform_.Found = {kSystemExe, kPlantedExe}; // the search comes upon the system file again
 
-    confirm();
+    Confirm();
 
-    ASSERT_NE(launcher.notFound(), nullptr);
-    EXPECT_TRUE(platform.starts.isEmpty());
-    EXPECT_TRUE(messages.shown.isEmpty());
-    auto* skipped = ControlOf<QLabel>(launcher.notFound(), "SkippedText");
+    ASSERT_NE(launcher_.NotFoundForm(), nullptr);
+    EXPECT_TRUE(platform_.Starts.isEmpty());
+    EXPECT_TRUE(messages_.Shown.isEmpty());
+    auto* skipped = ControlOf<QLabel>(launcher_.NotFoundForm(), "SkippedText");
     ASSERT_NE(skipped, nullptr);
     EXPECT_TRUE(skipped->isVisible());
     EXPECT_EQ(skipped->text(),
@@ -80,45 +97,62 @@ TEST_F(LauncherFlow, OnlyUnsafeCandidates_NotFoundSaysWhichWereSkippedAndWhy) {
 }
 
 TEST_F(LauncherFlow, NothingSkipped_NotFoundShowsNoSkippedFiles) {
-    confirmWithUninstallerNowhere();
+    ConfirmWithUninstallerNowhere();
 
-    auto* skipped = ControlOf<QLabel>(launcher.notFound(), "SkippedText");
+    auto* skipped = ControlOf<QLabel>(launcher_.NotFoundForm(), "SkippedText");
     ASSERT_NE(skipped, nullptr);
     EXPECT_TRUE(skipped->isHidden());
-    EXPECT_TRUE(launcher.items().SkippedCandidates.isEmpty());
+    EXPECT_TRUE(launcher_.Items().SkippedCandidates.isEmpty());
 }
 
 TEST_F(LauncherFlow, WholeDriveSearch_StartsAtTheMountPointOfTheLaunchersFolder) {
     const struct {
-        const char* name;
-        QStringList mounts;
-        const char* application;
-        const char* root;
+        const char* Name;
+        QStringList Mounts;
+        const char* Application;
+        const char* Root;
     } cases[] = {
-        {"root file system", {"/", "/home"}, "/opt/talverwick", "/"},
-        {"own mount", {"/", "/opt", "/opt/talverwick/data"}, "/opt/talverwick", "/opt"},
-        {"the folder is a mount point",
-         {"/", "/opt/talverwick"},
-         "/opt/talverwick",
-         "/opt/talverwick"},
-        {"a name that only begins alike", {"/", "/op"}, "/opt/talverwick", "/"},
-        {"chroot: empty mount table", {}, "/opt/talverwick", "/"},
-        {"container: root not listed", {"/proc", "/etc/hosts", "/home"}, "/opt/talverwick", "/"},
+        {.Name = "root file system",
+         .Mounts = {"/", "/home"},
+         .Application = "/opt/talverwick",
+         .Root = "/"},
+        {.Name = "own mount",
+         .Mounts = {"/", "/opt", "/opt/talverwick/data"},
+         .Application = "/opt/talverwick",
+         .Root = "/opt"},
+        {.Name = "the folder is a mount point",
+         .Mounts = {"/", "/opt/talverwick"},
+         .Application = "/opt/talverwick",
+         .Root = "/opt/talverwick"},
+        {.Name = "a name that only begins alike",
+         .Mounts = {"/", "/op"},
+         .Application = "/opt/talverwick",
+         .Root = "/"},
+        {.Name = "chroot: empty mount table",
+         .Mounts = {},
+         .Application = "/opt/talverwick",
+         .Root = "/"},
+        {.Name = "container: root not listed",
+         .Mounts = {"/proc", "/etc/hosts", "/home"},
+         .Application = "/opt/talverwick",
+         .Root = "/"},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.Name);
         FakePlatform machine;
-        machine.mounts = row.mounts;
-        machine.application = QString::fromUtf8(row.application);
-        machine.files = {machine.application + QStringLiteral("/ST6UNST.LOG")};
+        machine.Mounts = row.Mounts;
+        machine.Application = QString::fromUtf8(row.Application);
+        machine.Files = {machine.Application + QStringLiteral("/ST6UNST.LOG")};
         FakeMessageBoxes silent;
         Launcher fresh(machine, silent);
-        fresh.run();
+        fresh.Run();
 
-        ControlOf<QPushButton>(fresh.start(), "Yes")->click();
+        ControlOf<QPushButton>(fresh.StartForm(), "Yes")->click();
 
-        EXPECT_EQ(machine.searches,
-                  QStringList{QString::fromUtf8(row.root) + QStringLiteral("|ST6UNST.EXE")});
+        EXPECT_EQ(machine.Searches,
+                  QStringList{QString::fromUtf8(row.Root) + QStringLiteral("|ST6UNST.EXE")});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+} // namespace talverwick::uninstall
