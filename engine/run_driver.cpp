@@ -175,23 +175,10 @@ void Commit(NetworkState& state, const RunSettings& settings, RunDisplay& displa
     display.SetRunButtonsVisible(false);
 }
 
-// The activation type that goes with a learning rule; nothing for an unknown rule.
-const char* ActivationTypeOf(const std::string& rule) {
-    if (rule == kRuleDelta) {
-        return kTypeBinary;
-    }
-    if (rule == kRuleGradient) {
-        return kTypeIntDev;
-    }
-    if (rule == kRuleOrvane) {
-        return kTypeValue;
-    }
-    return nullptr;
-}
-
+// Gives the output units the type of the rule in force; an unknown rule changes nothing.
 void SetOutputTypesForRule(NetworkState& state) {
-    if (const char* type = ActivationTypeOf(state.LearningRule)) {
-        SetOutputTypes(state, type, "Out");
+    if (const LearningRule* rule = FindLearningRule(state.LearningRule)) {
+        SetOutputTypes(state, rule->UnitType, "Out");
     }
 }
 
