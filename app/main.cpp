@@ -3,12 +3,13 @@
 
 #include "analysis_pages.h"
 #include "load_file.h"
+#include "product.h"
 #include "setup_pages.h"
 #include "trainer_app.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Talverwick Lite"));
+    QApplication::setApplicationName(QString::fromUtf8(talverwick::kProgramTitle));
     QApplication::setQuitOnLastWindowClosed(false);
 
     talverwick::TrainerApp app(talverwick::Services::Real());

@@ -87,7 +87,13 @@ StartRange RangeValue(const std::string& option, const std::string& text) {
     StartRange range;
     range.Min = NumberValue(option + " minimum", text.substr(0, first));
     range.Max = NumberValue(option + " maximum", text.substr(first + 1, second - first - 1));
-    range.Sign = OneOf(option + " sign", text.substr(second + 1), {kSignPos, kSignNeg, kSignBoth});
+    const std::string sign =
+        OneOf(option + " sign", text.substr(second + 1), {kSignPos, kSignNeg, kSignBoth});
+    for (std::string_view mode : {kSignPos, kSignNeg, kSignBoth}) {
+        if (sign == mode) {
+            range.Sign = mode; // the mode's own text, which outlives the command line
+        }
+    }
     if (range.Min < 0.0) {
         throw OptionError(option + " minimum " + Quoted(text.substr(0, first)) +
                           " cannot be negative (it is an absolute value)");
@@ -110,8 +116,8 @@ std::uint64_t SeedValue(const std::string& option, const std::string& text) {
 }
 
 // A comma-separated list of section indexes 0..6, or an empty text for none.
-std::array<bool, 7> SectionsValue(const std::string& option, const std::string& text) {
-    std::array<bool, 7> sections{};
+ReportSections SectionsValue(const std::string& option, const std::string& text) {
+    ReportSections sections{};
     std::size_t start = 0;
     while (!text.empty() && start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
