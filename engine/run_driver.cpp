@@ -189,6 +189,19 @@ public:
         : state_(state), random_(random), display_(display) {}
 
     void Run() {
+        display_.RunStarted();
+        try {
+            RunSteps();
+        } catch (...) {
+            display_.RunEnded();
+            throw;
+        }
+        display_.RunEnded();
+        display_.SetRunButtonsVisible(true);
+    }
+
+private:
+    void RunSteps() {
         display_.SetStatusVisible(true);
         if (state_.NewRunFlag == 1) {
             state_.EpochCount = 0;
@@ -205,10 +218,8 @@ public:
         if (printCounter_ < state_.PrintoutInterval) {
             AppendHistoryRow(false);
         }
-        display_.SetRunButtonsVisible(true);
     }
 
-private:
     // Row 1 of a new history: epoch 0 and the SSE of the network as it starts.
     void RecordStart() {
         SetOutputTypesForRule(state_);
