@@ -11,6 +11,7 @@
 #include "analysis_pages.h"
 #include "installed_examples.h"
 #include "load_file.h"
+#include "product.h"
 #include "setup_pages.h"
 #include "trainer_app.h"
 
@@ -65,7 +66,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Talverwick Lite"));
+    QApplication::setApplicationName(QString::fromUtf8(talverwick::kProgramTitle));
     QApplication::setApplicationVersion(QStringLiteral(TALVERWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("invalid.talverwick_lite.TalverwickLite"));
     QApplication::setQuitOnLastWindowClosed(false);

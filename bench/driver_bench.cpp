@@ -39,9 +39,8 @@ NetworkState AndState(const char* rule) {
     state.AllocateNetwork();
     state.LearningRule = rule;
     state.RandomizeOrder = true;
-    state.MaxStartWeight = 0.1;
-    state.WeightSign = kSignBoth;
-    state.ThresholdSign = kSignBoth;
+    SetWeightStart(state, kDefaultWeightStart);
+    SetThresholdStart(state, kDefaultThresholdStart);
     return state;
 }
 

@@ -25,15 +25,18 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "activation.h"
 #include "learning.h"
 
 namespace talverwick {
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// TALVERWICK_EPOCH_ONE_TARGET builds the epoch for the instruction set the compiler is told
+// (the tests build an AVX2 copy this way, whatever machine they run on).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(TALVERWICK_EPOCH_ONE_TARGET)
 #define TALVERWICK_HOT __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define TALVERWICK_HOT
@@ -68,51 +71,31 @@ TALVERWICK_INLINE void Store(double* p, Lanes v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-enum class Kind : unsigned char { None, Binary, IntDev, Value };
-enum class Rule : unsigned char { None, Delta, Gradient, Orvane };
-
-Kind KindOf(const std::string& type) {
-    if (type == kTypeBinary) {
-        return Kind::Binary;
-    }
-    if (type == kTypeIntDev) {
-        return Kind::IntDev;
-    }
-    if (type == kTypeValue) {
-        return Kind::Value;
-    }
-    return Kind::None;
+// The response of a unit whose type is row `row` of the rule table (kNoRule keeps
+// `previous`), and the factor of rule `row`. Each row's function is called by name, so it is
+// inlined: the only call left per unit is exp itself.
+template <std::size_t... R>
+TALVERWICK_INLINE double ResponseAs(std::size_t row, double net, double previous,
+                                    std::index_sequence<R...>) {
+    double response = previous;
+    static_cast<void>(
+        ((row == R ? (response = kLearningRules[R].Activation(net), true) : false) || ...));
+    return response;
+}
+TALVERWICK_INLINE double Response(std::size_t row, double net, double previous) {
+    return ResponseAs(row, net, previous, std::make_index_sequence<kLearningRules.size()>{});
 }
 
-Rule RuleOf(const std::string& rule) {
-    if (rule == kRuleDelta) {
-        return Rule::Delta;
-    }
-    if (rule == kRuleGradient) {
-        return Rule::Gradient;
-    }
-    if (rule == kRuleOrvane) {
-        return Rule::Orvane;
-    }
-    return Rule::None;
+template <std::size_t... R>
+TALVERWICK_INLINE double FactorAs(std::size_t row, double rate, const UnitStep& unit,
+                                  std::index_sequence<R...>) {
+    double factor = 0.0;
+    static_cast<void>(
+        ((row == R ? (factor = kLearningRules[R].Factor(rate, unit), true) : false) || ...));
+    return factor;
 }
-
-// The activation functions of activation.h written out, so that the only call left per unit
-// is exp itself: the same operations in the same order, so the same bits. `minusPi` is -Pi().
-double Activate(Kind kind, double net, double previous, double minusPi) {
-    switch (kind) {
-    case Kind::Binary:
-        return net >= 0.0 ? 1.0 : 0.0;
-    case Kind::IntDev: {
-        const double e = std::exp(-net);
-        return std::isinf(e) ? 0.0 : 1.0 / (1.0 + e);
-    }
-    case Kind::Value:
-        return std::exp(minusPi * net * net);
-    case Kind::None:
-        break;
-    }
-    return previous;
+TALVERWICK_INLINE double Factor(std::size_t row, double rate, const UnitStep& unit) {
+    return FactorAs(row, rate, unit, std::make_index_sequence<kLearningRules.size()>{});
 }
 
 // Larger of `bound` and |v|; a value that is not a number makes the bound NaN, which fails
@@ -363,21 +346,20 @@ TALVERWICK_HOT void ChangeOnly(const PanelWeights& w, const double* x, const dou
 // The output layer during one epoch, gathered from the unit records into plain arrays
 // (index 1..M, then room for a panel's spare lanes) and scattered back at the end.
 struct OutputLayer {
-    double minusPi = -Pi();
     std::size_t outputs = 0;
-    std::vector<Kind> kind;
+    std::vector<std::size_t> kind; // row of the rule table whose unit type the unit has
     std::vector<double> threshold, activation, error, desired, net, nextNet, change;
 
     void Gather(const NetworkState& state) {
         outputs = static_cast<std::size_t>(state.NumOutputs);
         const std::size_t size = outputs + 1 + kPanelLanes;
-        kind.assign(size, Kind::None);
+        kind.assign(size, kNoRule);
         for (auto* v : {&threshold, &activation, &error, &desired, &net, &nextNet, &change}) {
             v->assign(size, 0.0);
         }
         for (std::size_t j = 1; j <= outputs; ++j) {
             const UnitRecord& unit = state.OutputUnits[j];
-            kind[j] = KindOf(unit.ActivationType);
+            kind[j] = UnitTypeIndex(unit.ActivationType);
             threshold[j] = unit.Threshold;
             activation[j] = unit.Activation;
         }
@@ -403,37 +385,18 @@ struct OutputLayer {
         for (std::size_t j = first; j <= last; ++j) {
             double& netInput = netLanes[j - first];
             netInput = threshold[j] + netInput;
-            activation[j] = Activate(kind[j], netInput, activation[j], minusPi);
+            activation[j] = Response(kind[j], netInput, activation[j]);
             error[j] = target[j] - activation[j];
             desired[j] = target[j];
         }
     }
 
-    // The rule's factor c_j for units first..last, formed left to right as the rules write
-    // their products.
-    void Factors(std::size_t first, std::size_t last, Rule rule, double eta,
+    // The factor c_j of rule `rule` (a row of the rule table) for units first..last.
+    void Factors(std::size_t first, std::size_t last, std::size_t rule, double eta,
                  const double* netLanes) {
-        const double twoPi = -2.0 * Pi();
         for (std::size_t j = first; j <= last; ++j) {
-            const double a = activation[j];
-            const double e = error[j];
-            switch (rule) {
-            case Rule::Delta:
-                change[j] = eta * e;
-                break;
-            case Rule::Gradient:
-                change[j] = eta * ((1.0 - a) * a) * e;
-                break;
-            case Rule::Orvane: {
-                const double netInput = netLanes[j - first];
-                const double d = twoPi * netInput * a;
-                change[j] = eta * (d * e - desired[j] * netInput);
-                break;
-            }
-            case Rule::None:
-                change[j] = 0.0;
-                break;
-            }
+            const UnitStep unit{netLanes[j - first], activation[j], error[j], desired[j]};
+            change[j] = Factor(rule, eta, unit);
         }
     }
 };
@@ -508,8 +471,9 @@ public:
     PanelEpoch(const NetworkState& state, OutputLayer& layer, const PanelWeights& w,
                std::size_t first)
         : state_(state), layer_(layer), w_(w), first_(first),
-          last_(first + static_cast<std::size_t>(w.Count()) - 1), rule_(RuleOf(state.LearningRule)),
-          net_(layer.net.data() + first), nextNet_(layer.nextNet.data() + first), x_(InputRow(1)) {
+          last_(first + static_cast<std::size_t>(w.Count()) - 1),
+          rule_(RuleIndex(state.LearningRule)), net_(layer.net.data() + first),
+          nextNet_(layer.nextNet.data() + first), x_(InputRow(1)) {
         ResetBounds();
         largestX_ = LargestMagnitude(x_, state.NumInputs);
         NetInputs(w_, x_, net_);
@@ -573,8 +537,8 @@ private:
     // net inputs when there is a next pattern (nextX not null).
     void Change(const double* nextX, const double* ahead) {
         const double* c = layer_.change.data() + first_;
-        const double factor = rule_ == Rule::None ? 0.0 : Largest(layer_.change, first_, last_);
-        if (rule_ == Rule::None) {
+        const double factor = rule_ == kNoRule ? 0.0 : Largest(layer_.change, first_, last_);
+        if (rule_ == kNoRule) {
             if (nextX != nullptr) {
                 NetInputs(w_, nextX, nextNet_);
             }
@@ -608,10 +572,10 @@ private:
     const PanelWeights& w_;
     const std::size_t first_;
     const std::size_t last_;
-    const Rule rule_;
-    double* net_;     // lane l: net input of unit first + l for the present pattern
-    double* nextNet_; // the same for the next pattern
-    const double* x_; // input row of the present pattern
+    const std::size_t rule_; // row of the rule table, kNoRule for none
+    double* net_;            // lane l: net input of unit first + l for the present pattern
+    double* nextNet_;        // the same for the next pattern
+    const double* x_;        // input row of the present pattern
     double largestX_ = 0.0;
     MagnitudeBounds bounds_;
     std::int64_t overflows_ = 0;

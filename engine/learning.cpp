@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "activation.h"
-
 namespace talverwick {
 
 namespace {
@@ -24,6 +22,14 @@ void SetOutputTypes(NetworkState& state, std::string_view activationType, std::s
         if (unit.UnitLabel != label) {
             unit.UnitLabel = label;
         }
+    }
+}
+
+void ComputeActivation(NetworkState& state, std::int32_t j) {
+    UnitRecord& unit = state.OutputUnits[Index(j)];
+    const std::size_t r = UnitTypeIndex(unit.ActivationType);
+    if (r != kNoRule) {
+        unit.Activation = kLearningRules[r].Activation(unit.NetInput);
     }
 }
 
@@ -102,25 +108,10 @@ bool ApplyUnitChange(NetworkState& state, std::int32_t j, double c) {
 
 } // namespace
 
-bool DeltaRuleUpdate(NetworkState& state, std::int32_t j) {
+bool LearnUnit(NetworkState& state, std::int32_t j, const LearningRule& rule) {
     const UnitRecord& unit = state.OutputUnits[Index(j)];
-    // w = eta * e * x + w; theta = eta * e + theta
-    return ApplyUnitChange(state, j, state.LearningRate * unit.Error);
-}
-
-bool SigmoidGradientUpdate(NetworkState& state, std::int32_t j) {
-    const UnitRecord& unit = state.OutputUnits[Index(j)];
-    const double d = (1.0 - unit.Activation) * unit.Activation;
-    // w = eta * d * e * x + w; theta = eta * d * e + theta
-    return ApplyUnitChange(state, j, state.LearningRate * d * unit.Error);
-}
-
-bool GaussianGradientUpdate(NetworkState& state, std::int32_t j) {
-    const UnitRecord& unit = state.OutputUnits[Index(j)];
-    const double d = (-2.0 * Pi()) * unit.NetInput * unit.Activation;
-    const double s = d * unit.Error - unit.Desired * unit.NetInput;
-    // w = eta * s * x + w; theta = eta * s + theta
-    return ApplyUnitChange(state, j, state.LearningRate * s);
+    const UnitStep step{unit.NetInput, unit.Activation, unit.Error, unit.Desired};
+    return ApplyUnitChange(state, j, rule.Factor(state.LearningRate, step));
 }
 
 void ShufflePatternOrder(NetworkState& state, RandomSource& random) {

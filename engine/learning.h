@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "learning_rules.h"
 #include "network_state.h"
 #include "random_source.h"
 
@@ -13,6 +14,10 @@ namespace talverwick {
 
 // Gives every output unit the activation type and label.
 void SetOutputTypes(NetworkState& state, std::string_view activationType, std::string_view label);
+
+// Applies output unit j's response function (by its ActivationType) to its NetInput and
+// stores Activation. A unit whose type no learning rule names keeps its Activation.
+void ComputeActivation(NetworkState& state, std::int32_t j);
 
 // Presents pattern p (1..NumPatterns): inputs take the pattern, net_j = x_i * w_ij + net_j over
 // i, then net_j = theta_j + net_j, then the activation, e_j = t_j - a_j and Desired = t_j.
@@ -22,12 +27,11 @@ double PatternSse(const NetworkState& state);
 // Outputs whose e_j * e_j is strictly below HitCriterion, for the pattern last presented.
 std::int32_t CountHits(const NetworkState& state);
 
-// The three rules update output unit j from the pattern just presented: every weight into j
-// in input order, then (unless thresholds are frozen) its threshold. A step that would store
-// a value that is not finite stores nothing more for that unit and returns false (overflow).
-bool DeltaRuleUpdate(NetworkState& state, std::int32_t j);
-bool SigmoidGradientUpdate(NetworkState& state, std::int32_t j);
-bool GaussianGradientUpdate(NetworkState& state, std::int32_t j);
+// The step of `rule` for output unit j from the pattern just presented: c = rule.Factor, then
+// w_ij = c * x_i + w_ij for every input in input order, then (unless thresholds are frozen)
+// theta_j = c + theta_j. A step that would store a value that is not finite stores nothing
+// more for that unit and returns false (overflow).
+bool LearnUnit(NetworkState& state, std::int32_t j, const LearningRule& rule);
 
 // PatternOrder = 1..P, then, when RandomizeOrder is on, a Fisher-Yates shuffle from `random`.
 void ShufflePatternOrder(NetworkState& state, RandomSource& random);

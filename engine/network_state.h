@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "learning_rules.h"
+
 namespace talverwick {
 
 // Largest count of output units, input units or patterns a training file may give.
@@ -18,13 +20,7 @@ inline constexpr std::int32_t kMaxCount = 32767;
 // history is marked as cut.
 inline constexpr std::int32_t kMaxHistoryRows = 1'000'000;
 
-// Identifiers, compared by exact, case-sensitive equality.
-inline constexpr const char* kRuleDelta = "Delta";
-inline constexpr const char* kRuleGradient = "Gradient";
-inline constexpr const char* kRuleOrvane = "Orvane";
-inline constexpr const char* kTypeBinary = "Binary";
-inline constexpr const char* kTypeIntDev = "IntDev";
-inline constexpr const char* kTypeValue = "Value";
+// Sign modes of the random starts, compared by exact, case-sensitive equality.
 inline constexpr const char* kSignPos = "Pos";
 inline constexpr const char* kSignNeg = "Neg";
 inline constexpr const char* kSignBoth = "Both";
@@ -45,9 +41,9 @@ struct ConnectionRecord {
     double Weight = 0.0;
 };
 
-// A 2-D table indexed (0..rows, 0..cols): row 0 and column 0 exist and stay unused. Each row is
-// padded to a multiple of four elements and the storage is contiguous, so loops across a row
-// vectorise.
+// A 2-D table indexed (0..rows, 0..cols), counting units and patterns from 1: row 0 and
+// column 0 exist and stay unused. Each row is padded to a multiple of four elements and
+// the storage is contiguous, so loops across a row vectorise.
 template <typename T> class Table2D {
 public:
     Table2D() = default;

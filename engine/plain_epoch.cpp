@@ -4,19 +4,12 @@ namespace talverwick {
 
 EpochOutcome TrainEpochPlain(NetworkState& state, RandomSource& random) {
     EpochOutcome outcome;
+    const LearningRule* rule = FindLearningRule(state.LearningRule);
     ShufflePatternOrder(state, random);
     for (std::int32_t q = 1; q <= state.NumPatterns; ++q) {
         PresentPattern(state, state.PatternOrder[static_cast<std::size_t>(q)]);
-        for (std::int32_t j = 1; j <= state.NumOutputs; ++j) {
-            bool finite = true;
-            if (state.LearningRule == kRuleDelta) {
-                finite = DeltaRuleUpdate(state, j);
-            } else if (state.LearningRule == kRuleGradient) {
-                finite = SigmoidGradientUpdate(state, j);
-            } else if (state.LearningRule == kRuleOrvane) {
-                finite = GaussianGradientUpdate(state, j);
-            }
-            outcome.Overflows += finite ? 0 : 1;
+        for (std::int32_t j = 1; j <= state.NumOutputs && rule != nullptr; ++j) {
+            outcome.Overflows += LearnUnit(state, j, *rule) ? 0 : 1;
         }
     }
     return outcome;

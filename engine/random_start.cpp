@@ -2,6 +2,26 @@
 
 namespace talverwick {
 
+StartRange WeightStartOf(const NetworkState& state) {
+    return {state.MinStartWeight, state.MaxStartWeight, state.WeightSign};
+}
+
+void SetWeightStart(NetworkState& state, const StartRange& range) {
+    state.MinStartWeight = range.Min;
+    state.MaxStartWeight = range.Max;
+    state.WeightSign = range.Sign;
+}
+
+StartRange ThresholdStartOf(const NetworkState& state) {
+    return {state.MinStartThreshold, state.MaxStartThreshold, state.ThresholdSign};
+}
+
+void SetThresholdStart(NetworkState& state, const StartRange& range) {
+    state.MinStartThreshold = range.Min;
+    state.MaxStartThreshold = range.Max;
+    state.ThresholdSign = range.Sign;
+}
+
 double RandomStartValue(double max, double min, std::string_view sign, RandomSource& random) {
     const double r = random.Next();
     double v = (max - min) * r + min;

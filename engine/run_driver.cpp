@@ -175,23 +175,10 @@ void Commit(NetworkState& state, const RunSettings& settings, RunDisplay& displa
     display.SetRunButtonsVisible(false);
 }
 
-// The activation type that goes with a learning rule; nothing for an unknown rule.
-const char* ActivationTypeOf(const std::string& rule) {
-    if (rule == kRuleDelta) {
-        return kTypeBinary;
-    }
-    if (rule == kRuleGradient) {
-        return kTypeIntDev;
-    }
-    if (rule == kRuleOrvane) {
-        return kTypeValue;
-    }
-    return nullptr;
-}
-
+// Gives the output units the type of the rule in force; an unknown rule changes nothing.
 void SetOutputTypesForRule(NetworkState& state) {
-    if (const char* type = ActivationTypeOf(state.LearningRule)) {
-        SetOutputTypes(state, type, "Out");
+    if (const LearningRule* rule = FindLearningRule(state.LearningRule)) {
+        SetOutputTypes(state, rule->UnitType, "Out");
     }
 }
 
@@ -202,6 +189,19 @@ public:
         : state_(state), random_(random), display_(display) {}
 
     void Run() {
+        display_.RunStarted();
+        try {
+            RunSteps();
+        } catch (...) {
+            display_.RunEnded();
+            throw;
+        }
+        display_.RunEnded();
+        display_.SetRunButtonsVisible(true);
+    }
+
+private:
+    void RunSteps() {
         display_.SetStatusVisible(true);
         if (state_.NewRunFlag == 1) {
             state_.EpochCount = 0;
@@ -218,10 +218,8 @@ public:
         if (printCounter_ < state_.PrintoutInterval) {
             AppendHistoryRow(false);
         }
-        display_.SetRunButtonsVisible(true);
     }
 
-private:
     // Row 1 of a new history: epoch 0 and the SSE of the network as it starts.
     void RecordStart() {
         SetOutputTypesForRule(state_);

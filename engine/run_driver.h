@@ -17,14 +17,11 @@
 
 #include "box_numbers.h"
 #include "network_state.h"
+#include "product.h"
 #include "random_source.h"
 
 namespace talverwick {
 
-// Title of messages that have no title of their own.
-inline constexpr const char* kProgramTitle = "Talverwick Lite";
-// Who to tell about an unexpected failure, named in the general error message.
-inline constexpr const char* kMaintainerContact = "the Talverwick Lite maintainers";
 // The largest epoch count; a run that reaches it ends.
 inline constexpr std::int32_t kMaxEpochCount = 2147483647;
 
@@ -123,6 +120,12 @@ struct StatusLines {
 class RunDisplay {
 public:
     virtual ~RunDisplay() = default;
+    // Called first in every RunTraining: a run goes on until RunEnded. Does nothing by default.
+    virtual void RunStarted() {}
+    // Called once at the end of every RunTraining, whatever ended it (an ending test, a stop
+    // request, a failure thrown out of the run), after the final display and before the run
+    // buttons are shown again. Does nothing by default.
+    virtual void RunEnded() {}
     // Clears the text of the five status lines Picture1(1) to (5); backgrounds stay.
     virtual void ClearStatus() = 0;
     // Shows or hides the five status lines.
@@ -186,7 +189,8 @@ bool ValidateSettings(NetworkState& state, SetupBoxes& boxes, const BoxNumberRea
 // new history, trains until an ending test holds (EpochCount >= MaxEpochs with the first
 // method, every output a hit with the second, a total SSE that is not finite, the largest
 // epoch count, or a stop request), printing and recording a history row every
-// PrintoutInterval epochs, then shows the final numbers and the run buttons.
+// PrintoutInterval epochs, then shows the final numbers and the run buttons. The display hears
+// RunStarted first and RunEnded at the end, also when a failure leaves the run.
 void RunTraining(NetworkState& state, RandomSource& random, RunDisplay& display);
 
 // The text of the general error message for an unexpected failure, naming `description`.

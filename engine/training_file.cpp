@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bare_name.h"
 #include "counted.h"
 
 namespace talverwick {
@@ -317,11 +318,6 @@ std::string Quoted(std::string_view item, bool truncated = false) {
         text += "...";
     }
     return "\"" + text + "\"";
-}
-
-std::string BareName(std::string_view path) {
-    const auto slash = path.find_last_of("/\\");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 const char* const kHeaderNames[4] = {"the number of output units", "the second header number",

@@ -2,8 +2,7 @@
 // pages' readers in the C, English (United States), German (Germany) and French (France)
 // locales, the input decoded as UTF-8.
 //
-// Fails on a crash, a sanitizer report or leak, a number that is not finite, or a whole number
-// that differs from the number rounded half to even within the 32-bit range.
+// Fails on a crash, a sanitizer report or leak, or a number that is not finite.
 #include <QLocale>
 #include <QString>
 
@@ -36,10 +35,6 @@ void CheckPageReaders(const QString& text) {
     for (const QLocale& locale : Locales()) {
         const std::optional<double> number = ParseBoxNumber(text, locale);
         Check(!number || std::isfinite(*number), "box numbers are finite");
-        const std::optional<qint32> whole = ParseBoxWholeNumber(text, locale);
-        const std::optional<std::int32_t> expected =
-            number ? WholeNumber32(*number) : std::optional<std::int32_t>();
-        Check(whole == expected, "a whole box number is the number rounded half to even");
     }
 }
 

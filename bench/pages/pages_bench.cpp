@@ -24,6 +24,7 @@
 #include "load_file.h"
 #include "message_boxes.h"
 #include "perceptron.h"
+#include "random_start.h"
 #include "run_driver.h"
 #include "setup_pages.h"
 #include "silent_display.h"
@@ -84,9 +85,8 @@ void BM_RunHeadless(benchmark::State& bench) {
     state.AllocateNetwork();
     state.LearningRule = kRuleDelta;
     state.RandomizeOrder = true;
-    state.MaxStartWeight = 0.1;
-    state.WeightSign = kSignBoth;
-    state.ThresholdSign = kSignBoth;
+    SetWeightStart(state, kDefaultWeightStart);
+    SetThresholdStart(state, kDefaultThresholdStart);
     SeededRandomSource random(1);
     const CLocaleNumberReader numbers;
     SilentDisplay display;

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "authors_notice.h"
-#include "run_driver.h"
+#include "product.h"
 #include "twips.h"
 
 namespace talverwick {

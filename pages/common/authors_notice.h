@@ -3,11 +3,14 @@
 
 #include <QString>
 
+#include "product.h"
+
 namespace talverwick {
 
 // The notice's one text, shown in the ordinary label colour on every page that carries it.
 inline QString AuthorsNotice() {
-    return QStringLiteral("Talverwick Lite \u2014 Perceptron Training Program");
+    return QString::fromUtf8(kProgramTitle) + QStringLiteral(" \u2014 ") +
+           QString::fromUtf8(kProgramPurpose);
 }
 
 } // namespace talverwick

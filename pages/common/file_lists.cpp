@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "message_boxes.h"
-#include "run_driver.h"
+#include "product.h"
 #include "trainer_app.h"
 
 namespace talverwick {

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace talverwick {
@@ -325,16 +324,6 @@ bool IsAmbiguousGrouping(const BoxNumberText& number, const QLocale& locale) {
            number.fractionDigits == 3 && number.wholeDigits > 0 && !number.wholeIsZero;
 }
 
-// Round half to even, exact for every double.
-double RoundHalfToEven(double value) {
-    const double lower = std::floor(value);
-    const double excess = value - lower; // exact: these are the fraction bits of value
-    if (excess > 0.5 || (excess == 0.5 && std::fmod(lower, 2.0) != 0.0)) {
-        return lower + 1.0;
-    }
-    return lower;
-}
-
 } // namespace
 
 QString StandardForm(double value, const QLocale& locale) {
@@ -367,8 +356,18 @@ QString F2Form(double value, const QLocale& locale) {
            QString::fromLatin1(rounded.fraction);
 }
 
-QString NForm(qint64 value, const QLocale& /*locale*/) {
+QString NForm(qint64 value) {
     return QString::number(value);
+}
+
+QString TwoDecimalsText(double value, const QLocale& locale) {
+    if (const auto text = NonFiniteText(value)) {
+        return *text;
+    }
+    const FixedDigits rounded = RoundToDecimals(std::fabs(value), 2);
+    const std::string integer = rounded.integer.empty() ? std::string("0") : rounded.integer;
+    return (value < 0 ? QStringLiteral("-") : QString()) + QString::fromLatin1(integer) +
+           locale.decimalPoint() + QString::fromLatin1(rounded.fraction);
 }
 
 QString GForm(double value, const QLocale& locale) {
@@ -402,19 +401,6 @@ std::optional<double> ParseBoxNumber(const QString& text, const QLocale& locale)
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<qint32> ParseBoxWholeNumber(const QString& text, const QLocale& locale) {
-    const std::optional<double> number = ParseBoxNumber(text, locale);
-    if (!number) {
-        return std::nullopt;
-    }
-    const double rounded = RoundHalfToEven(*number);
-    if (rounded < std::numeric_limits<qint32>::min() ||
-        rounded > std::numeric_limits<qint32>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<qint32>(rounded);
 }
 
 } // namespace talverwick

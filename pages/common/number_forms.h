@@ -27,8 +27,13 @@ QString ScientificForm(double value, const QLocale& locale = QLocale());
 // Form F2 "+###.00;-###.00": "+" from zero up, integer digits without leading zeros ("+.50").
 QString F2Form(double value, const QLocale& locale = QLocale());
 
-// Form N "###": the whole number's digits without padding or separators ("12"); no locale use.
-QString NForm(qint64 value, const QLocale& locale = QLocale());
+// Form N "###": the whole number's digits without padding or separators ("12"), the same in
+// every locale.
+QString NForm(qint64 value);
+
+// The texts the pages write into their boxes: at least one integer digit, no group
+// separators, exactly two decimals ("0.50"; "0,50" in German).
+QString TwoDecimalsText(double value, const QLocale& locale = QLocale());
 
 // Form G: integers plainly, else 15 significant digits without trailing zeros ("0.5", "1E-05").
 QString GForm(double value, const QLocale& locale = QLocale());
@@ -46,8 +51,5 @@ inline constexpr qsizetype kMaxBoxNumberLength = 1000;
 // a period followed by exactly three digits after a whole part other than 0 ("1.000",
 // "-10.000") could mean a thousand as well as one, and is refused; "0.250" and "2.5" are not.
 std::optional<double> ParseBoxNumber(const QString& text, const QLocale& locale = QLocale());
-
-// A box number rounded to the nearest integer, halves to even; nothing outside the 32-bit range.
-std::optional<qint32> ParseBoxWholeNumber(const QString& text, const QLocale& locale = QLocale());
 
 } // namespace talverwick

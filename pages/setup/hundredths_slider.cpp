@@ -1,7 +1,6 @@
 #include "hundredths_slider.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -46,12 +45,6 @@ void PlaceSliderFromBox(QSlider* slider, const QLineEdit* box) {
         const QSignalBlocker quiet(slider);
         slider->setValue(*position);
     }
-}
-
-QString TwoDecimalsText(double value) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
 }
 
 } // namespace talverwick

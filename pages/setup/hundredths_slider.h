@@ -1,5 +1,4 @@
-// Sliders whose positions stand for hundredths of the number in the text box beside them,
-// and the texts the setup pages write into their boxes.
+// Sliders whose positions stand for hundredths of the number in the text box beside them.
 #pragma once
 
 #include <QString>
@@ -34,9 +33,5 @@ void ConnectSliderToBox(QSlider* slider, QLineEdit* box);
 // Puts `slider` where the box's number stands, without writing the box: the box keeps its
 // design text ("0.50", not "0.5").
 void PlaceSliderFromBox(QSlider* slider, const QLineEdit* box);
-
-// A number with exactly two decimals in the locale's form ("0.50"; "0,50" in German), the
-// form of the texts the pages write into their boxes.
-QString TwoDecimalsText(double value);
 
 } // namespace talverwick

@@ -11,7 +11,7 @@
 #include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
-#include "run_driver.h"
+#include "product.h"
 #include "training_file.h"
 #include "twips.h"
 

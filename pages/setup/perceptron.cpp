@@ -9,12 +9,17 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <string_view>
+#include <vector>
+
 #include "authors_notice.h"
 #include "box_numbers.h"
 #include "form_frame.h"
 #include "hundredths_slider.h"
 #include "learning.h"
+#include "learning_rules.h"
 #include "number_forms.h"
+#include "random_start.h"
 #include "run_driver.h"
 #include "setup_run_display.h"
 #include "status_boxes.h"
@@ -40,20 +45,54 @@ constexpr int kRowHeight = 300;
 constexpr int kBoxHeight = 345;
 constexpr int kButtonHeight = 480;
 
-struct RuleChoice {
-    const char* name;
-    const char* caption;
-    const char* rule;
-    double rate; // written into LRateBox
+// The caption of each learning rule's option, by rule name. The options follow the order of
+// the rule table; every rule of the table has its caption here.
+struct RuleCaption {
+    std::string_view Rule;
+    const char* Caption;
 };
-constexpr RuleChoice kRules[3] = {
-    {"OptionDelta(0)", "&Delta Rule (Binary Output)", kRuleDelta, 0.5},
-    {"OptionDelta(1)", "&Gradient Descent Rule (Sigmoid Output)", kRuleGradient, 0.5},
-    {"OptionDelta(2)", "Gradient Descent Rule (Ga&ussian Output)", kRuleOrvane, 0.1},
+constexpr RuleCaption kRuleCaptions[] = {
+    {kRuleDelta, "&Delta Rule (Binary Output)"},
+    {kRuleGradient, "&Gradient Descent Rule (Sigmoid Output)"},
+    {kRuleOrvane, "Gradient Descent Rule (Ga&ussian Output)"},
 };
 
-// Design texts of the boxes.
-constexpr double kDesignRate = 0.5;
+constexpr const char* CaptionOf(std::string_view rule) {
+    for (const RuleCaption& caption : kRuleCaptions) {
+        if (caption.Rule == rule) {
+            return caption.Caption;
+        }
+    }
+    return nullptr;
+}
+
+constexpr bool EveryRuleHasACaption() {
+    for (const LearningRule& rule : kLearningRules) {
+        if (CaptionOf(rule.Name) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryRuleHasACaption(), "every learning rule needs the caption of its option");
+static_assert(std::size(kRuleCaptions) == kLearningRules.size(), "one caption per rule");
+
+// The rule a fresh page selects.
+constexpr std::size_t kDefaultRule = 0;
+
+// The rule group holds one option row per rule; the groups of the left column follow it.
+constexpr int kRuleGroupTop = 1020;
+constexpr int kRuleGroupHeight =
+    kFirstRow + static_cast<int>(std::size(kRuleCaptions)) * kRowPitch + 60;
+constexpr int kGroupGap = 120;
+constexpr int kRateGroupTop = kRuleGroupTop + kRuleGroupHeight + kGroupGap;
+constexpr int kHitGroupTop = kRateGroupTop + 960 + kGroupGap;
+constexpr int kSweepsGroupTop = kHitGroupTop + 960 + kGroupGap;
+constexpr int kPrintSweepsGroupTop = kSweepsGroupTop + 780 + kGroupGap;
+constexpr int kEndingGroupTop = kPrintSweepsGroupTop + 780 + kGroupGap;
+
+// Design texts of the boxes; the rate is the one the default rule comes with.
+constexpr double kDesignRate = kLearningRules[kDefaultRule].DefaultRate;
 constexpr double kDesignHitCriterion = 0.01;
 constexpr const char* kDesignSweeps = "1000";
 constexpr const char* kDesignPrintSweeps = "100";
@@ -104,18 +143,19 @@ void Perceptron::createTitles() {
 
 void Perceptron::createRuleGroup() {
     QGroupBox* group = createGroup("RuleFrame", QStringLiteral("Choose A Learning Rule"),
-                                   kLeftColumn, 1020, kLeftWidth, 1380);
-    for (int k = 0; k < 3; ++k) {
-        OptionDelta[static_cast<std::size_t>(k)] = createOption(
-            group, kRules[k].name, Caption(kRules[k].caption), kFirstRow + k * kRowPitch);
-        connect(OptionDelta[static_cast<std::size_t>(k)], &QRadioButton::clicked, this,
-                [this, k] { chooseRule(k); });
+                                   kLeftColumn, kRuleGroupTop, kLeftWidth, kRuleGroupHeight);
+    for (std::size_t k = 0; k < kLearningRules.size(); ++k) {
+        const QByteArray name = QStringLiteral("OptionDelta(%1)").arg(k).toLatin1();
+        OptionDelta[k] =
+            createOption(group, name.constData(), Caption(CaptionOf(kLearningRules[k].Name)),
+                         kFirstRow + static_cast<int>(k) * kRowPitch);
+        connect(OptionDelta[k], &QRadioButton::clicked, this, [this, k] { chooseRule(k); });
     }
 }
 
 void Perceptron::createRateGroup() {
     QGroupBox* group = createGroup("RateFrame", QStringLiteral("Choose A &Learning Rate"),
-                                   kLeftColumn, 2520, kLeftWidth, 960);
+                                   kLeftColumn, kRateGroupTop, kLeftWidth, 960);
     LRateBox = createBox(group, "LRateBox", TwoDecimalsText(kDesignRate), 960);
     LRateSlider = CreateHundredthsSlider(group, "LRateSlider", 200, 5);
     LRateSlider->setAccessibleName(group->title().remove(QChar('&')));
@@ -126,7 +166,7 @@ void Perceptron::createRateGroup() {
 void Perceptron::createHitGroup() {
     QGroupBox* group = createGroup(
         "HitFrame", Caption("Set The M&inimum Level Of Squared Error To Define A \"Hit\""),
-        kLeftColumn, 3600, kLeftWidth, 960);
+        kLeftColumn, kHitGroupTop, kLeftWidth, 960);
     MinErrorBox = createBox(group, "MinErrorBox", TwoDecimalsText(kDesignHitCriterion), 960);
     MinErrorSlider = CreateHundredthsSlider(group, "MinErrorSlider", 100, 5);
     MinErrorSlider->setAccessibleName(group->title().remove(QChar('&')));
@@ -137,7 +177,7 @@ void Perceptron::createHitGroup() {
 void Perceptron::createEpochGroups() {
     QGroupBox* sweeps =
         createGroup("SweepsFrame", QStringLiteral("Choose The Maximum Num&ber Of Epochs"),
-                    kLeftColumn, 4680, kLeftWidth, 780);
+                    kLeftColumn, kSweepsGroupTop, kLeftWidth, 780);
     SweepsBox = createBox(sweeps, "SweepsBox", QString::fromLatin1(kDesignSweeps), 1200);
     SweepsUpDown = new UpDownSpinner(SweepsBox, "SweepsUpDown", 1, 50000, 100, sweeps);
     PlaceInTwips(SweepsUpDown, 1440, kFirstRow + 30, 270, kBoxHeight);
@@ -145,7 +185,7 @@ void Perceptron::createEpochGroups() {
     QGroupBox* printouts =
         createGroup("PrintSweepsFrame",
                     QStringLiteral("Choose # Of Epochs Bet&ween Printouts Of Training Information"),
-                    kLeftColumn, 5580, kLeftWidth, 780);
+                    kLeftColumn, kPrintSweepsGroupTop, kLeftWidth, 780);
     PrintSweepsBox =
         createBox(printouts, "PrintSweepsBox", QString::fromLatin1(kDesignPrintSweeps), 1200);
     PrintSweepsUpDown =
@@ -156,7 +196,7 @@ void Perceptron::createEpochGroups() {
 void Perceptron::createEndingGroup() {
     QGroupBox* group =
         createGroup("EndingFrame", QStringLiteral("Choose Method(s) For Ending Training"),
-                    kLeftColumn, 6480, kLeftWidth, 1020);
+                    kLeftColumn, kEndingGroupTop, kLeftWidth, 1020);
     const char* const captions[2] = {"End After A &Maximum Number Of Training Epochs",
                                      "End When There Are &All \"Hits\" And No \"Misses\""};
     for (int k = 0; k < 2; ++k) {
@@ -185,16 +225,10 @@ void Perceptron::createStartGroups() {
         createOption(biases, "OptionNoDefaultBias",
                      QStringLiteral("User De&fined Starts For Thresholds"), kFirstRow + kRowPitch);
     // The default weight starts are restored like the default threshold starts.
-    connect(OptionDefaultWts, &QRadioButton::clicked, this, [this] {
-        State().MinStartWeight = 0.0;
-        State().MaxStartWeight = 0.1;
-        State().WeightSign = kSignBoth;
-    });
-    connect(OptionDefaultBias, &QRadioButton::clicked, this, [this] {
-        State().MinStartThreshold = 0.0;
-        State().MaxStartThreshold = 0.0;
-        State().ThresholdSign = kSignBoth;
-    });
+    connect(OptionDefaultWts, &QRadioButton::clicked, this,
+            [this] { SetWeightStart(State(), kDefaultWeightStart); });
+    connect(OptionDefaultBias, &QRadioButton::clicked, this,
+            [this] { SetThresholdStart(State(), kDefaultThresholdStart); });
     connect(OptionNoDefaultWts, &QRadioButton::clicked, this,
             [this] { App().Open(PageId::WeightStart); });
     connect(OptionNoDefaultBias, &QRadioButton::clicked, this,
@@ -283,14 +317,15 @@ void Perceptron::createRunDisplay() {
 }
 
 void Perceptron::setKeyboardOrder() {
-    QWidget* const order[] = {
-        OptionDelta[0],     OptionDelta[1],    OptionDelta[2],      LRateBox,
-        LRateSlider,        MinErrorBox,       MinErrorSlider,      SweepsBox,
-        PrintSweepsBox,     Check1[0],         Check1[1],           OptionDefaultWts,
-        OptionNoDefaultWts, OptionDefaultBias, OptionNoDefaultBias, OptionFreeze,
-        OptionNoFreeze,     OptionNotRandom,   OptionRandom,        StartTraining,
-        Continue,           TestRecall,        StopTraining,        Command2};
-    for (std::size_t k = 1; k < std::size(order); ++k) {
+    std::vector<QWidget*> order(OptionDelta.begin(), OptionDelta.end());
+    order.insert(order.end(),
+                 {LRateBox,         LRateSlider,        MinErrorBox,       MinErrorSlider,
+                  SweepsBox,        PrintSweepsBox,     Check1[0],         Check1[1],
+                  OptionDefaultWts, OptionNoDefaultWts, OptionDefaultBias, OptionNoDefaultBias,
+                  OptionFreeze,     OptionNoFreeze,     OptionNotRandom,   OptionRandom,
+                  StartTraining,    Continue,           TestRecall,        StopTraining,
+                  Command2});
+    for (std::size_t k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
     StartTraining->setFocus();
@@ -366,37 +401,28 @@ void Perceptron::putDefaultsInPlace() {
 
 void Perceptron::putDefaultSettings() {
     NetworkState& state = State();
-    state.LearningRule = kRuleDelta;
-    OptionDelta[0]->setChecked(true);
+    state.LearningRule = kLearningRules[kDefaultRule].Name;
+    OptionDelta[kDefaultRule]->setChecked(true);
     state.RandomizeOrder = true;
     OptionRandom->setChecked(true);
     state.FreezeThresholds = false;
     OptionNoFreeze->setChecked(true);
     OptionDefaultWts->setChecked(true);
-    state.MinStartWeight = 0.0;
-    state.MaxStartWeight = 0.1;
-    state.WeightSign = kSignBoth;
+    SetWeightStart(state, kDefaultWeightStart);
     OptionDefaultBias->setChecked(true);
-    state.MinStartThreshold = 0.0;
-    state.MaxStartThreshold = 0.0;
-    state.ThresholdSign = kSignBoth;
+    SetThresholdStart(state, kDefaultThresholdStart);
 }
 
 void Perceptron::showKeptSettings(const SetupRecord& record) {
     const NetworkState& state = State();
-    for (std::size_t k = 0; k < OptionDelta.size(); ++k) {
-        if (state.LearningRule == kRules[k].rule) {
-            OptionDelta[k]->setChecked(true);
-        }
+    if (const std::size_t rule = RuleIndex(state.LearningRule); rule != kNoRule) {
+        OptionDelta[rule]->setChecked(true);
     }
     (state.RandomizeOrder ? OptionRandom : OptionNotRandom)->setChecked(true);
     (state.FreezeThresholds ? OptionFreeze : OptionNoFreeze)->setChecked(true);
-    const bool defaultWeights =
-        state.MinStartWeight == 0.0 && state.MaxStartWeight == 0.1 && state.WeightSign == kSignBoth;
+    const bool defaultWeights = WeightStartOf(state) == kDefaultWeightStart;
     (defaultWeights ? OptionDefaultWts : OptionNoDefaultWts)->setChecked(true);
-    const bool defaultThresholds = state.MinStartThreshold == 0.0 &&
-                                   state.MaxStartThreshold == 0.0 &&
-                                   state.ThresholdSign == kSignBoth;
+    const bool defaultThresholds = ThresholdStartOf(state) == kDefaultThresholdStart;
     (defaultThresholds ? OptionDefaultBias : OptionNoDefaultBias)->setChecked(true);
     if (record.LastRunBoxes) {
         const SetupBoxes& boxes = *record.LastRunBoxes;
@@ -477,9 +503,9 @@ void Perceptron::refreshStatusBoxes() {
 
 // ---- Events ------------------------------------------------------------------------------
 
-void Perceptron::chooseRule(int index) {
-    State().LearningRule = kRules[index].rule;
-    LRateBox->setText(TwoDecimalsText(kRules[index].rate));
+void Perceptron::chooseRule(std::size_t index) {
+    State().LearningRule = kLearningRules[index].Name;
+    LRateBox->setText(TwoDecimalsText(kLearningRules[index].DefaultRate));
 }
 
 // A maximum of epochs that is not a number, or that rounds below one, can never end a run.
@@ -506,10 +532,6 @@ void Perceptron::runTraining(bool continueRun) {
     const SetupBoxes given = boxesFromControls();
     SetupBoxes boxes = given;
     const RunSeams seams{App().Random(), numbers_, *display_};
-    struct EndOfRun {
-        SetupRunDisplay& display;
-        ~EndOfRun() { display.Finish(); }
-    } endOfRun{*display_};
     const bool ran = continueRun ? talverwick::ContinueTraining(State(), boxes, seams)
                                  : talverwick::StartTraining(State(), boxes, seams);
     writeCorrections(given, boxes);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "learning_rules.h"
 #include "locale_box_numbers.h"
 #include "trainer_app.h"
 
@@ -64,7 +65,7 @@ private:
     QPushButton* createButton(const char* name, const QString& caption, int top);
     QLabel* createLabel(const char* name, int left, int top, int width, int height = 270);
 
-    void chooseRule(int index);
+    void chooseRule(std::size_t index);
     void checkMaximumEpochs();
     void refreshLabels();
     void refreshStatusBoxes();
@@ -80,7 +81,8 @@ private:
     QLabel* Label3 = nullptr;
     QLabel* FileLabel = nullptr;
     // Settings read by the driver when a run starts.
-    std::array<QRadioButton*, 3> OptionDelta{};
+    // One option per learning rule, in the order of the rule table.
+    std::array<QRadioButton*, kLearningRules.size()> OptionDelta{};
     QLineEdit* LRateBox = nullptr;
     QSlider* LRateSlider = nullptr;
     QLineEdit* MinErrorBox = nullptr;

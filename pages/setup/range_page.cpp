@@ -14,7 +14,7 @@
 #include "form_frame.h"
 #include "hundredths_slider.h"
 #include "number_forms.h"
-#include "run_driver.h"
+#include "product.h"
 #include "twips.h"
 
 namespace talverwick {
@@ -139,9 +139,9 @@ void RangePage::setKeyboardOrder() {
 }
 
 void RangePage::putDesignValuesInPlace() {
-    minBox_->setText(TwoDecimalsText(design_.MinBoxDesignValue));
-    maxBox_->setText(TwoDecimalsText(design_.MaxBoxDesignValue));
-    State().*design_.SignField = kSignBoth;
+    minBox_->setText(TwoDecimalsText(design_.Default.Min));
+    maxBox_->setText(TwoDecimalsText(design_.Default.Max));
+    State().*design_.SignField = design_.Default.Sign;
     signOptions_[2]->setChecked(true);
     PlaceSliderFromBox(maxSlider_, maxBox_);
     PlaceSliderFromBox(minSlider_, minBox_);
@@ -204,19 +204,19 @@ std::optional<double> RangePage::boxNumber(QLineEdit* box, const QString& which)
 
 void RangePage::restoreDefaultRange() {
     NetworkState& state = State();
-    state.*design_.MinField = design_.DefaultMin;
-    state.*design_.MaxField = design_.DefaultMax;
-    minBox_->setText(ShortestForm(design_.DefaultMin));
-    maxBox_->setText(ShortestForm(design_.DefaultMax));
+    state.*design_.MinField = design_.Default.Min;
+    state.*design_.MaxField = design_.Default.Max;
+    minBox_->setText(ShortestForm(design_.Default.Min));
+    maxBox_->setText(ShortestForm(design_.Default.Max));
     PlaceSliderFromBox(minSlider_, minBox_);
     PlaceSliderFromBox(maxSlider_, maxBox_);
 }
 
 void RangePage::useDefaultSettings() {
     NetworkState& state = State();
-    state.*design_.MinField = design_.DefaultMin;
-    state.*design_.MaxField = design_.DefaultMax;
-    state.*design_.SignField = kSignBoth;
+    state.*design_.MinField = design_.Default.Min;
+    state.*design_.MaxField = design_.Default.Max;
+    state.*design_.SignField = design_.Default.Sign;
     close();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame_design.h"
+#include "random_start.h"
 #include "trainer_app.h"
 
 class QLabel;
@@ -37,15 +38,14 @@ struct RangePageDesign {
     const char* MaxLabelCaption;
     const char* MinBoxName;
     const char* MaxBoxName;
-    double MinBoxDesignValue; // shown with two decimals when the page opens
-    double MaxBoxDesignValue;
+    // The default range: the boxes show it with two decimals when the page opens, and
+    // "Use Default Settings" and a refused range restore it.
+    StartRange Default;
     const char* MinSliderName;
     const char* MaxSliderName;
     int SliderPageStep;
     const char* SignFrameCaption;
     std::array<SignChoice, 3> Signs; // positive, negative, both
-    double DefaultMin;
-    double DefaultMax;
     const char* NegativeMinimumMessage;
     FrameDesign Frame;
     // The three fields of the network state the page writes.

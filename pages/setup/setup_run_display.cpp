@@ -5,8 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "hundredths_slider.h"
 #include "message_boxes.h"
+#include "number_forms.h"
 #include "status_boxes.h"
 #include "trainer_app.h"
 
@@ -78,14 +78,8 @@ void SetupRunDisplay::HideProgress() {
 }
 
 void SetupRunDisplay::SetRunButtonsVisible(bool visible) {
-    if (visible) {
-        EndRun();
-    }
     controls_.TestRecall->setVisible(visible);
     controls_.Continue->setVisible(visible);
-    if (!visible) {
-        BeginRun();
-    }
 }
 
 void SetupRunDisplay::ShowMessage(RunMessageIcon icon, std::string_view title,
@@ -119,15 +113,7 @@ bool SetupRunDisplay::StopRequested() {
     return stopAsked_;
 }
 
-void SetupRunDisplay::Finish() {
-    Flush();
-    EndRun();
-}
-
-void SetupRunDisplay::BeginRun() {
-    if (running_) {
-        return;
-    }
+void SetupRunDisplay::RunStarted() {
     running_ = true;
     stopAsked_ = false;
     focusBeforeRun_ = QApplication::focusWidget();
@@ -136,10 +122,7 @@ void SetupRunDisplay::BeginRun() {
     sinceEvents_.start();
 }
 
-void SetupRunDisplay::EndRun() {
-    if (!running_) {
-        return;
-    }
+void SetupRunDisplay::RunEnded() {
     Flush();
     running_ = false;
     sinceEvents_.invalidate();

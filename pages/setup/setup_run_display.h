@@ -31,8 +31,8 @@ struct RunControls {
     std::array<QLineEdit*, 4> Boxes{};
 };
 
-// The page's RunDisplay. While a run goes (from the moment the driver accepts the settings
-// and hides the run buttons until it shows them again) the program takes no input but a
+// The page's RunDisplay. While a run goes (from RunStarted to RunEnded) the program takes no
+// input but a
 // click on "Stop Training" or the Esc key. Every ~30 ms of wall time StopRequested brings
 // the boxes and the bar up to date and lets the event loop repaint the window and deliver
 // that click; between those moments printouts and progress are only noted, so a run costs
@@ -44,6 +44,8 @@ public:
 
     SetupRunDisplay(TrainerPage& page, const RunControls& controls);
 
+    void RunStarted() override;
+    void RunEnded() override;
     void ClearStatus() override;
     void SetStatusVisible(bool visible) override;
     void ShowStatus(const StatusLines& lines) override;
@@ -59,13 +61,8 @@ public:
 
     // True between the start and the end of a run.
     bool Running() const { return running_; }
-    // Ends the run's hold on the program, if any: the page calls it after every driver call,
-    // also when the settings were refused.
-    void Finish();
 
 private:
-    void BeginRun();
-    void EndRun();
     // Writes the noted printout and progress into the controls.
     void Flush();
 

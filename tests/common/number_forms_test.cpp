@@ -1,5 +1,7 @@
 #include "number_forms.h"
 
+#include "box_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -18,10 +20,11 @@ using talverwick::F2Form;
 using talverwick::GForm;
 using talverwick::NForm;
 using talverwick::ParseBoxNumber;
-using talverwick::ParseBoxWholeNumber;
 using talverwick::ScientificForm;
 using talverwick::ShortestForm;
 using talverwick::StandardForm;
+using talverwick::TwoDecimalsText;
+using talverwick::WholeNumber32;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -141,7 +144,7 @@ QString Render(const FormCase& row) {
     case Form::F2:
         return F2Form(row.value, locale);
     case Form::N:
-        return NForm(static_cast<qint64>(row.value), locale);
+        return NForm(static_cast<qint64>(row.value));
     case Form::G:
         return GForm(row.value, locale);
     case Form::Shortest:
@@ -264,13 +267,19 @@ void PrintTo(const ParseCase& row, std::ostream* out) {
     }
 }
 
+// A box text read as a whole number, as the run's settings checks read the epoch boxes.
+std::optional<std::int32_t> WholeBoxNumber(const QString& text, const QLocale& locale = QLocale()) {
+    const std::optional<double> number = ParseBoxNumber(text, locale);
+    return number ? WholeNumber32(*number) : std::nullopt;
+}
+
 class BoxTextTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(BoxTextTest, ReadBoxText_GivesNumberAndWholeNumber) {
     const ParseCase& row = GetParam();
     const QLocale locale = LocaleNamed(row.locale);
     EXPECT_EQ(ParseBoxNumber(row.text, locale), row.number);
-    EXPECT_EQ(ParseBoxWholeNumber(row.text, locale), row.whole);
+    EXPECT_EQ(WholeBoxNumber(row.text, locale), row.whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoxTextTest, testing::ValuesIn(ParseCases()),
@@ -372,7 +381,41 @@ TEST(DefaultLocale, SetDefaultGerman_FormsAndParsingFollowIt) {
     EXPECT_EQ(F2Form(0.5).toStdString(), "+,50");
     EXPECT_EQ(GForm(0.25).toStdString(), "0,25");
     EXPECT_EQ(ParseBoxNumber("0,5"), 0.5);
-    EXPECT_EQ(ParseBoxWholeNumber("2,5"), 2);
+    EXPECT_EQ(WholeBoxNumber("2,5"), 2);
+    EXPECT_EQ(TwoDecimalsText(0.5).toStdString(), "0,50");
 }
+
+// One value written into a box with two decimals, in one locale.
+struct TwoDecimalsCase {
+    const char* name;
+    const char* locale;
+    double value;
+    const char* expected;
+};
+
+const TwoDecimalsCase kTwoDecimalsCases[] = {
+    {"Half", "C", 0.5, "0.50"},
+    {"Hundredth", "C", 0.01, "0.01"},
+    {"Zero", "C", 0.0, "0.00"},
+    {"Tenth", "en_US", 0.1, "0.10"},
+    {"BinaryHalfRoundsAway", "C", 0.125, "0.13"},
+    {"BelowTheHalfRoundsDown", "C", 2.675, "2.67"},
+    {"NoGroupSeparators", "en_US", 1234.5, "1234.50"},
+    {"Negative", "C", -0.25, "-0.25"},
+    {"GermanComma", "de_DE", 0.1, "0,10"},
+    {"GermanNoGroupSeparators", "de_DE", 12345.678, "12345,68"},
+};
+
+class TwoDecimalsTest : public testing::TestWithParam<TwoDecimalsCase> {};
+
+TEST_P(TwoDecimalsTest, BoxText_HasTwoDecimalsAndNoGroupSeparators) {
+    const TwoDecimalsCase& row = GetParam();
+    EXPECT_EQ(TwoDecimalsText(row.value, LocaleNamed(row.locale)).toStdString(), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TwoDecimalsTest, testing::ValuesIn(kTwoDecimalsCases),
+                         [](const testing::TestParamInfo<TwoDecimalsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

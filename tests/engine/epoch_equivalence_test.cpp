@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace talverwick {
 namespace {
@@ -65,16 +67,26 @@ void ExpectSameBits(const NetworkState& a, const NetworkState& b) {
 }
 
 struct Case {
-    const char* rule;
-    const char* type;
+    std::string name;
+    std::string rule;
+    std::string type;
     bool shuffle;
     bool freeze;
     double rate;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EpochEquivalence : public testing::TestWithParam<Case> {};
 
 TEST_P(EpochEquivalence, OptimisedEpochAndSweepMatchPlainBitForBit) {
+#if defined(TALVERWICK_EPOCH_AVX2_ONLY)
+    if (!__builtin_cpu_supports("avx2")) {
+        GTEST_SKIP() << "this processor has no AVX2";
+    }
+#endif
     const Case& c = GetParam();
     // Output counts cover every vector width of a panel (1..16 outputs) and several panels
     // (37 outputs); pattern counts give full and partial batches of every sweep batch size.
@@ -107,16 +119,26 @@ TEST_P(EpochEquivalence, OptimisedEpochAndSweepMatchPlainBitForBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, EpochEquivalence,
-                         testing::Values(Case{"Delta", "Binary", true, false, 0.5},
-                                         Case{"Delta", "Binary", false, true, 0.5},
-                                         Case{"Gradient", "IntDev", true, false, 0.5},
-                                         Case{"Gradient", "IntDev", false, true, 2.0},
-                                         Case{"Orvane", "Value", true, false, 0.1},
-                                         Case{"Orvane", "Value", false, true, 0.1},
-                                         Case{"Orvane", "Value", true, false,
-                                              1e306}, // overflows on the way
-                                         Case{"none", "", true, false, 0.5}));
+// Every rule of the table at its default rate, shuffled with thresholds learning and in file
+// order with thresholds held; then a steep sigmoid rate, a Gaussian rate that overflows on
+// the way, and a rule that no row names.
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const LearningRule& rule : kLearningRules) {
+        const std::string name(rule.Name);
+        const std::string type(rule.UnitType);
+        cases.push_back({name + "_Shuffled", name, type, true, false, rule.DefaultRate});
+        cases.push_back(
+            {name + "_FileOrderThresholdsHeld", name, type, false, true, rule.DefaultRate});
+    }
+    cases.push_back({"SteepSigmoid", kRuleGradient, kTypeIntDev, false, true, 2.0});
+    cases.push_back({"GaussianOverflowing", kRuleOrvane, kTypeValue, true, false, 1e306});
+    cases.push_back({"UnknownRule", "none", "", true, false, 0.5});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EpochEquivalence, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace
 } // namespace talverwick

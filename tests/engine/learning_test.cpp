@@ -1,5 +1,6 @@
 #include "activation.h"
 #include "learning.h"
+#include "learning_rules.h"
 #include "plain_epoch.h"
 #include "random_start.h"
 
@@ -201,6 +202,28 @@ TEST(Activation, FunctionsAtTheirEdges) {
     state.OutputUnits[1].NetInput = 3.0;
     ComputeActivation(state, 1); // no type yet: unchanged
     EXPECT_EQ(state.OutputUnits[1].Activation, 0.0);
+}
+
+// The response each rule's units give just either side of their decision boundary lies on
+// either side of the rule's answer level; names are found by exact, case-sensitive equality.
+TEST(LearningRules, AnswerLevelSeparatesTheResponsesEitherSideOfTheBoundary) {
+    const struct {
+        const char* rule;
+        double boundary; // a net input where the unit's answer changes
+    } rows[] = {
+        {kRuleDelta, 0.0}, {kRuleGradient, 0.0}, {kRuleOrvane, std::sqrt(std::log(2.0) / Pi())}};
+    ASSERT_EQ(std::size(rows), kLearningRules.size());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rule);
+        const LearningRule* rule = FindLearningRule(row.rule);
+        ASSERT_NE(rule, nullptr);
+        const double below = rule->Activation(row.boundary - 1e-9);
+        const double above = rule->Activation(row.boundary + 1e-9);
+        EXPECT_NE(below >= rule->AnswerLevel, above >= rule->AnswerLevel);
+        EXPECT_EQ(kLearningRules[UnitTypeIndex(rule->UnitType)].Name, rule->Name);
+    }
+    EXPECT_EQ(FindLearningRule("delta"), nullptr);
+    EXPECT_EQ(UnitTypeIndex("binary"), kNoRule);
 }
 
 TEST(RandomStart, SignRulesAndDrawOrder) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ShownMessage {
 
 class RecordingDisplay final : public RunDisplay {
 public:
+    void RunStarted() override { Log.push_back("run started"); }
+    void RunEnded() override { Log.push_back("run ended"); }
     void ClearStatus() override { Log.push_back("clear"); }
     void SetStatusVisible(bool visible) override {
         Log.push_back(visible ? "status shown" : "status hidden");
@@ -45,6 +48,9 @@ public:
     }
     bool StopRequested() override {
         ++StopQuestions;
+        if (FailAt >= 0 && StopQuestions >= FailAt) {
+            throw std::runtime_error("the display failed");
+        }
         return StopAfter >= 0 && StopQuestions >= StopAfter;
     }
 
@@ -57,6 +63,7 @@ public:
     std::int32_t ProgressValue = -1;
     int StopQuestions = 0;
     int StopAfter = -1; // answer "stop" from this question on; -1 never
+    int FailAt = -1;    // throw from this stop question on; -1 never
 };
 
 } // namespace talverwick

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -284,8 +286,9 @@ TEST_F(Driver, RunOf1000EpochsEvery100_RecordsEachPrintoutAndTheLastEpochTwice) 
     EXPECT_EQ(display.ProgressValue, 1000);
     EXPECT_EQ(display.StopQuestions, 1000);
     EXPECT_EQ(display.Log,
-              (std::vector<std::string>{"clear", "buttons hidden", "status shown", "progress shown",
-                                        "progress hidden", "final", "buttons shown"}));
+              (std::vector<std::string>{"clear", "buttons hidden", "run started", "status shown",
+                                        "progress shown", "progress hidden", "final", "run ended",
+                                        "buttons shown"}));
     EXPECT_EQ(state.OutputUnits[1].ActivationType, kTypeBinary);
     EXPECT_EQ(state.OutputUnits[1].UnitLabel, "Out");
 }
@@ -304,9 +307,9 @@ TEST_F(Driver, ContinueAfter1050By100_TrainsTo1150AndPrintsAt1150) {
     EXPECT_EQ(std::vector<double>(epochs.end() - 4, epochs.end()),
               (std::vector<double>{1000, 1050, 1150, 1150}));
     EXPECT_EQ(display.ProgressMaximum, 100);
-    EXPECT_EQ(display.Log,
-              (std::vector<std::string>{"buttons hidden", "status shown", "progress shown",
-                                        "progress hidden", "final", "buttons shown"}));
+    EXPECT_EQ(display.Log, (std::vector<std::string>{
+                               "buttons hidden", "run started", "status shown", "progress shown",
+                               "progress hidden", "final", "run ended", "buttons shown"}));
 }
 
 TEST_F(Driver, PrintoutEveryEpoch_LeavesChangeEmptyAtEpochOne) {
@@ -421,8 +424,35 @@ TEST_F(Driver, StopRequest_EndsAnEndlessRunLikeAnEndingTest) {
     EXPECT_EQ(display.StopQuestions, 37);
     EXPECT_EQ(PrintedEpochs(display), (std::vector<std::int32_t>{10, 20, 30}));
     EXPECT_EQ(HistoryColumn(state, 1), (std::vector<double>{0, 10, 20, 30, 37}));
-    EXPECT_EQ(display.Log, (std::vector<std::string>{"clear", "buttons hidden", "status shown",
-                                                     "final", "buttons shown"}));
+    EXPECT_EQ(display.Log,
+              (std::vector<std::string>{"clear", "buttons hidden", "run started", "status shown",
+                                        "final", "run ended", "buttons shown"}));
+}
+
+TEST_F(Driver, FailureInsideTheRun_EndsTheRunOnTheDisplayAndLeavesTheButtonsHidden) {
+    Load("xor.net");
+    display.FailAt = 5;
+    EXPECT_THROW(Start(Boxes("1000", "0.5", "10", "0.01", 1, 0)), std::runtime_error);
+    EXPECT_EQ(state.EpochCount, 5);
+    EXPECT_EQ(display.Log,
+              (std::vector<std::string>{"clear", "buttons hidden", "run started", "status shown",
+                                        "progress shown", "run ended"}));
+}
+
+TEST_F(Driver, RunTrainingAfterValidation_StartsAndEndsTheRunOnTheDisplayOnce) {
+    for (const bool newRun : {true, false}) {
+        SCOPED_TRACE(newRun ? "new run" : "continued run");
+        state.NewRunFlag = newRun ? 1 : 0;
+        SetupBoxes boxes = Boxes("20", "0.5", "10", "0.01", 1, 0);
+        display = RecordingDisplay();
+        ASSERT_TRUE(ValidateSettings(state, boxes, CLocaleNumberReader(), display));
+        RunTraining(state, random, display);
+        EXPECT_EQ(std::count(display.Log.begin(), display.Log.end(), "run started"), 1);
+        EXPECT_EQ(std::count(display.Log.begin(), display.Log.end(), "run ended"), 1);
+        EXPECT_EQ(display.Log.at(1), "run started");
+        EXPECT_EQ(display.Log.end()[-2], "run ended");
+        EXPECT_EQ(display.Log.back(), "buttons shown");
+    }
 }
 
 TEST_F(Driver, RepeatedOverflow_ShowsTheMessageOncePerRun) {

@@ -1,6 +1,8 @@
 #include "training_file.h"
 
 #include "bad_training_file.h"
+#include "bare_name.h"
+#include "random_start.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,39 @@ void ExpectAndSet(const TrainingSet& set) {
     }
     EXPECT_EQ(set.DesiredOutputs(0, 1), 0.0);
     ASSERT_EQ(set.PatternOrder.size(), 5u);
+}
+
+TEST(BareName, DropsEveryFolderBeforeTheName) {
+    const struct {
+        const char* path;
+        const char* name;
+    } rows[] = {
+        {"and.net", "and.net"},
+        {"nets/and.net", "and.net"},
+        {"/home/a/b/xor.net", "xor.net"},
+        {"C:\\nets\\and.net", "and.net"},
+        {"nets/", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(BareName(row.path), row.name) << row.path;
+    }
+}
+
+TEST(StartRange, DefaultRangesGoIntoTheStateAndComeBack) {
+    NetworkState state;
+    SetWeightStart(state, kDefaultWeightStart);
+    SetThresholdStart(state, kDefaultThresholdStart);
+    EXPECT_EQ(state.MinStartWeight, 0.0);
+    EXPECT_EQ(state.MaxStartWeight, 0.1);
+    EXPECT_EQ(state.WeightSign, "Both");
+    EXPECT_EQ(state.MinStartThreshold, 0.0);
+    EXPECT_EQ(state.MaxStartThreshold, 0.0);
+    EXPECT_EQ(state.ThresholdSign, "Both");
+    EXPECT_EQ(WeightStartOf(state), kDefaultWeightStart);
+    EXPECT_EQ(ThresholdStartOf(state), kDefaultThresholdStart);
+    state.WeightSign = kSignPos;
+    EXPECT_FALSE(WeightStartOf(state) == kDefaultWeightStart);
 }
 
 TEST(TrainingFile, EveryLayoutGivesTheSameSet) {

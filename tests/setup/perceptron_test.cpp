@@ -13,6 +13,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <iterator>
+
+#include "learning_rules.h"
+#include "number_forms.h"
 #include "perceptron.h"
 #include "setup_test_support.h"
 #include "twips.h"
@@ -123,6 +127,32 @@ TEST_F(PerceptronTest, RuleOption_WritesItsRateWithoutMovingTheSlider) {
             EXPECT_EQ(State().LearningRule, c.rule);
             EXPECT_EQ(slider->value(), 120);
         }
+    }
+}
+
+TEST_F(PerceptronTest, RuleOptions_FollowTheRuleTableInCaptionsAndKeyboardOrder) {
+    const char* const captions[] = {"&Delta Rule (Binary Output)",
+                                    "&Gradient Descent Rule (Sigmoid Output)",
+                                    "Gradient Descent Rule (Ga&ussian Output)"};
+    ASSERT_EQ(std::size(captions), kLearningRules.size());
+    auto* group = Get<QGroupBox>("RuleFrame");
+    for (std::size_t k = 0; k < kLearningRules.size(); ++k) {
+        SCOPED_TRACE(k);
+        auto* option = Control<QRadioButton>(page_, QStringLiteral("OptionDelta(%1)").arg(k));
+        EXPECT_EQ(option->parentWidget(), group);
+        EXPECT_EQ(option->text(), QString::fromUtf8(captions[k]));
+        QWidget* next =
+            k + 1 < kLearningRules.size()
+                ? Control<QRadioButton>(page_, QStringLiteral("OptionDelta(%1)").arg(k + 1))
+                : Get<QWidget>("LRateBox");
+        QWidget* following = option->nextInFocusChain();
+        while ((following->focusPolicy() & Qt::TabFocus) == 0) {
+            following = following->nextInFocusChain(); // groups and labels take no focus
+        }
+        EXPECT_EQ(following, next);
+        Click(option);
+        EXPECT_EQ(State().LearningRule, kLearningRules[k].Name);
+        EXPECT_EQ(Text("LRateBox"), TwoDecimalsText(kLearningRules[k].DefaultRate));
     }
 }
 

@@ -2,14 +2,34 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "box_numbers.h"
+#include "learning_rules.h"
 
 namespace talverwick {
 
 namespace {
+
+// The names --rule accepts, in the order of the rule table.
+std::vector<std::string_view> RuleNames() {
+    std::vector<std::string_view> names;
+    for (const LearningRule& rule : kLearningRules) {
+        names.push_back(rule.Name);
+    }
+    return names;
+}
+
+// A rate as the setup page writes it into its box, with two decimals ("0.50").
+std::string RateText(double rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", rate);
+    return text;
+}
 
 // A refused command line; the text is the whole reason.
 struct OptionError : std::runtime_error {
@@ -36,19 +56,24 @@ void CheckWholeNumber(const std::string& option, const std::string& text) {
     }
 }
 
-std::string OneOf(const std::string& option, const std::string& text,
-                  std::initializer_list<const char*> choices) {
+template <typename Choices>
+std::string OneOf(const std::string& option, const std::string& text, const Choices& choices) {
     std::string list;
-    for (const char* choice : choices) {
+    for (std::string_view choice : choices) {
         if (text == choice) {
             return text;
         }
         if (!list.empty()) {
             list += '|';
         }
-        list += choice;
+        list += std::string(choice);
     }
     throw OptionError(option + " " + Quoted(text) + " must be one of " + list);
+}
+
+std::string OneOf(const std::string& option, const std::string& text,
+                  std::initializer_list<std::string_view> choices) {
+    return OneOf<std::initializer_list<std::string_view>>(option, text, choices);
 }
 
 // MIN,MAX,SIGN with 0 <= MIN <= MAX, as the range pages accept them.
@@ -62,7 +87,13 @@ StartRange RangeValue(const std::string& option, const std::string& text) {
     StartRange range;
     range.Min = NumberValue(option + " minimum", text.substr(0, first));
     range.Max = NumberValue(option + " maximum", text.substr(first + 1, second - first - 1));
-    range.Sign = OneOf(option + " sign", text.substr(second + 1), {kSignPos, kSignNeg, kSignBoth});
+    const std::string sign =
+        OneOf(option + " sign", text.substr(second + 1), {kSignPos, kSignNeg, kSignBoth});
+    for (std::string_view mode : {kSignPos, kSignNeg, kSignBoth}) {
+        if (sign == mode) {
+            range.Sign = mode; // the mode's own text, which outlives the command line
+        }
+    }
     if (range.Min < 0.0) {
         throw OptionError(option + " minimum " + Quoted(text.substr(0, first)) +
                           " cannot be negative (it is an absolute value)");
@@ -85,8 +116,8 @@ std::uint64_t SeedValue(const std::string& option, const std::string& text) {
 }
 
 // A comma-separated list of section indexes 0..6, or an empty text for none.
-std::array<bool, 7> SectionsValue(const std::string& option, const std::string& text) {
-    std::array<bool, 7> sections{};
+ReportSections SectionsValue(const std::string& option, const std::string& text) {
+    ReportSections sections{};
     std::size_t start = 0;
     while (!text.empty() && start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -110,7 +141,7 @@ void SetUntil(BatchOptions& options, const std::string& text) {
 void ApplyValue(BatchOptions& options, const std::string& option, const std::string& value,
                 bool& rateGiven, bool& sectionsGiven) {
     if (option == "--rule") {
-        options.Rule = OneOf(option, value, {kRuleDelta, kRuleGradient, kRuleOrvane});
+        options.Rule = OneOf(option, value, RuleNames());
     } else if (option == "--rate") {
         NumberValue(option, value);
         options.Boxes.LRateBox = value;
@@ -215,8 +246,9 @@ BatchOptions Parse(const std::vector<std::string>& args) {
         }
         ApplyValue(options, option, *value, rateGiven, sectionsGiven);
     }
-    if (!rateGiven && options.Rule == kRuleOrvane) {
-        options.Boxes.LRateBox = "0.10"; // the rate the setup page offers with this rule
+    if (!rateGiven) {
+        // the rate the setup page offers with the rule
+        options.Boxes.LRateBox = RateText(FindLearningRule(options.Rule)->DefaultRate);
     }
     if (sectionsGiven && options.ReportPath.empty()) {
         throw OptionError("--sections needs --report FILE");
@@ -237,6 +269,34 @@ ParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
 }
 
+namespace {
+
+// "  --rule A|B|C" and "  --rate R" with their explanations, from the rule table.
+std::string RuleUsage() {
+    std::string names;
+    std::string rates = RateText(kLearningRules[0].DefaultRate);
+    for (const LearningRule& rule : kLearningRules) {
+        if (!names.empty()) {
+            names += '|';
+        }
+        names += rule.Name;
+        if (rule.DefaultRate != kLearningRules[0].DefaultRate) {
+            rates.append("; ")
+                .append(RateText(rule.DefaultRate))
+                .append(" with ")
+                .append(rule.Name);
+        }
+    }
+    std::string usage = "  --rule ";
+    usage += names;
+    usage.resize(std::max<std::size_t>(usage.size() + 2, 34), ' ');
+    usage.append("learning rule (").append(kLearningRules[0].Name).append(")\n");
+    usage.append("  --rate R                        learning rate (").append(rates).append(")\n");
+    return usage;
+}
+
+} // namespace
+
 std::string BatchUsage() {
     return R"(Usage: talverwick-batch FILE.net [options]
 
@@ -244,9 +304,8 @@ Trains a single-layer perceptron on the training file FILE.net exactly as the
 trainer's "Start Training" button does, without a window, and prints the run.
 
 Options (the defaults are those of the training setup page):
-  --rule Delta|Gradient|Orvane    learning rule (Delta)
-  --rate R                        learning rate (0.50; 0.10 with Orvane)
-  --criterion C                   squared error below which an output is a hit (0.01)
+)" + RuleUsage() +
+           R"(  --criterion C                   squared error below which an output is a hit (0.01)
   --epochs N                      maximum number of epochs (1000)
   --printout K                    epochs between printouts (100; 0 or less prints none)
   --until max|hits|both           end at the maximum, when every output is a hit,

@@ -7,16 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "random_start.h"
+#include "report_sections.h"
 #include "run_driver.h"
 
 namespace talverwick {
-
-// A range for random starts: absolute values from Min to Max, with a sign mode.
-struct StartRange {
-    double Min = 0.0;
-    double Max = 0.0;
-    std::string Sign = kSignBoth;
-};
 
 // Everything the command line sets; the defaults are those of the training setup page.
 struct BatchOptions {
@@ -27,13 +22,13 @@ struct BatchOptions {
     SetupBoxes Boxes;              // the four box texts and the two ending methods
     bool RandomizeOrder = true;    // --order random
     bool FreezeThresholds = false; // --thresholds freeze
-    StartRange WeightStart{0.0, 0.1, kSignBoth};
-    StartRange ThresholdStart{0.0, 0.0, kSignBoth};
+    StartRange WeightStart = kDefaultWeightStart;
+    StartRange ThresholdStart = kDefaultThresholdStart;
     std::optional<std::uint64_t> Seed; // nothing: seeded from the clock
     bool PrintWeights = false;
     std::string ReportPath; // --report: where to write the results report; empty: none
     // --sections: which report sections to write, by the results page's check-box index
-    std::array<bool, 7> Sections{false, true, true, true, true, false, false};
+    ReportSections Sections = kDefaultReportSections;
 };
 
 // The options, or the one-line reason why the command line is refused.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "bare_name.h"
 #include "console_display.h"
 #include "network_state.h"
 #include "random_source.h"
+#include "random_start.h"
 #include "training_file.h"
 
 #ifdef TALVERWICK_BATCH_REPORT
@@ -24,11 +26,6 @@ extern "C" void OnInterrupt(int) {
     interrupted = 1;
 }
 
-std::string BareName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What the setup page puts in place when it loads after a file was picked.
 void SetUpAsThePageDoes(NetworkState& state, const BatchOptions& options) {
     state.TrainingFileName = BareName(options.File);
@@ -37,12 +34,8 @@ void SetUpAsThePageDoes(NetworkState& state, const BatchOptions& options) {
     state.LearningRule = options.Rule;
     state.RandomizeOrder = options.RandomizeOrder;
     state.FreezeThresholds = options.FreezeThresholds;
-    state.MinStartWeight = options.WeightStart.Min;
-    state.MaxStartWeight = options.WeightStart.Max;
-    state.WeightSign = options.WeightStart.Sign;
-    state.MinStartThreshold = options.ThresholdStart.Min;
-    state.MaxStartThreshold = options.ThresholdStart.Max;
-    state.ThresholdSign = options.ThresholdStart.Sign;
+    SetWeightStart(state, options.WeightStart);
+    SetThresholdStart(state, options.ThresholdStart);
 }
 
 void PrintWeights(const NetworkState& state, std::ostream& out) {
@@ -61,9 +54,7 @@ void PrintWeights(const NetworkState& state, std::ostream& out) {
 // Writes the results report atomically: a failure leaves any earlier file as it was.
 bool WriteReportFile(NetworkState& state, const BatchOptions& options, std::ostream& err) {
 #ifdef TALVERWICK_BATCH_REPORT
-    ReportSections sections{};
-    std::copy(options.Sections.begin(), options.Sections.end(), sections.begin());
-    const std::optional<QByteArray> bytes = WriteReport(state, sections, SystemClock());
+    const std::optional<QByteArray> bytes = WriteReport(state, options.Sections, SystemClock());
     QSaveFile file(QString::fromLocal8Bit(options.ReportPath.c_str()));
     if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() &&
         file.commit()) {
