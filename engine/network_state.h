@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,8 +16,9 @@ namespace talverwick {
 
 // Largest count of output units, input units or patterns a training file may give.
 inline constexpr std::int32_t kMaxCount = 32767;
-// Rows of the error history; row 0 is never used.
-inline constexpr std::int32_t kMaxHistoryRows = 2000;
+// Most rows the error history keeps; row 0 is never used. Rows past it are dropped and the
+// history is marked as cut.
+inline constexpr std::int32_t kMaxHistoryRows = 1'000'000;
 
 // Sign modes of the random starts, compared by exact, case-sensitive equality.
 inline constexpr const char* kSignPos = "Pos";
@@ -41,9 +41,9 @@ struct ConnectionRecord {
     double Weight = 0.0;
 };
 
-// A 2-D table indexed (0..rows, 0..cols), counting units and patterns from 1: row 0 and
-// column 0 exist and stay unused. Each row is padded to a multiple of four elements and
-// the storage is contiguous, so loops across a row vectorise.
+// A 2-D table indexed (0..rows, 0..cols): row 0 and column 0 exist and stay unused. Each row is
+// padded to a multiple of four elements and the storage is contiguous, so loops across a row
+// vectorise.
 template <typename T> class Table2D {
 public:
     Table2D() = default;
@@ -102,9 +102,12 @@ private:
     std::unique_ptr<T[]> data_;
 };
 
-// The error history: row k (1..SseRecordCount) holds the epoch in column 1 and the total
-// SSE at that epoch in column 2. Row 0 and column 0 are unused.
-using SseHistoryTable = std::array<std::array<double, 3>, kMaxHistoryRows + 1>;
+// One row of the error history: an epoch and the total SSE at that epoch.
+struct SseRecord {
+    double Epoch = 0.0;
+    double Sse = 0.0;
+    bool operator==(const SseRecord&) const = default;
+};
 
 // The training set as the reader fills it (see training_file.h).
 struct TrainingSet {
@@ -159,8 +162,12 @@ struct NetworkState {
     std::int32_t EpochCount = 0;
     double TotalSse = 0.0;
     std::int32_t Hits = 0;
+    // The error history: rows 1..SseRecordCount of SseHistory, row 1 being epoch 0; row 0 is
+    // unused. It grows with the run and holds at most kMaxHistoryRows rows; SseHistoryCut tells
+    // that rows were dropped since the history started.
     std::int32_t SseRecordCount = 0;
-    SseHistoryTable SseHistory{};
+    std::vector<SseRecord> SseHistory;
+    bool SseHistoryCut = false;
     double LastPrintedSse = 0.0; // TotalSse at the previous printout, program-wide
 
     // Replaces the training set by `set` (the reader's result), keeping the network.
@@ -169,6 +176,14 @@ struct NetworkState {
     void AllocateNetwork();
     // True when units and weights have the shape of the training set.
     bool NetworkMatchesTrainingSet() const;
+
+    // Starts a new error history whose only row is epoch 0 with `startingSse`.
+    void StartSseHistory(double startingSse);
+    // Appends a row to the error history. A full history drops it, marks itself as cut and
+    // returns false.
+    bool AppendSseRow(double epoch, double sse);
+    // The rows of SseHistory a reader may take: 1..SseRowsInUse().
+    std::int32_t SseRowsInUse() const;
 };
 
 } // namespace talverwick

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <new>
 
+#include "counted.h"
 #include "learning.h"
 #include "random_start.h"
 
@@ -16,102 +18,161 @@ constexpr char kLineBreak = '\r';
 constexpr const char* kOpenQuote = "\u201c";
 constexpr const char* kCloseQuote = "\u201d";
 
-// Names of the boxes in the plain descriptions of the general error message.
-constexpr const char* kSweepsBoxName = "maximum-epochs box";
-constexpr const char* kLRateBoxName = "learning-rate box";
-constexpr const char* kPrintSweepsBoxName = "printout-interval box";
-constexpr const char* kMinErrorBoxName = "hit-criterion box";
-
-// A box text that cannot be converted; it abandons the checks of ValidateSettings.
+// A box text that cannot be used; it abandons the checks of ValidateSettings.
 struct BoxTextError {
-    std::string Description;
+    BoxTextRefusal Refusal;
 };
 
 std::string Quoted(std::string_view text) {
     return kOpenQuote + std::string(text) + kCloseQuote;
 }
 
-// Converts box texts, throwing BoxTextError with a plain description on failure.
+// The box's name in running text.
+const char* BoxName(SetupBox box) {
+    switch (box) {
+    case SetupBox::Sweeps:
+        return "maximum-epochs box";
+    case SetupBox::LRate:
+        return "learning-rate box";
+    case SetupBox::PrintSweeps:
+        return "printout-interval box";
+    case SetupBox::MinError:
+        return "hit-criterion box";
+    }
+    return "box";
+}
+
+const std::string& TextOf(const SetupBoxes& boxes, SetupBox box) {
+    switch (box) {
+    case SetupBox::Sweeps:
+        return boxes.SweepsBox;
+    case SetupBox::LRate:
+        return boxes.LRateBox;
+    case SetupBox::PrintSweeps:
+        return boxes.PrintSweepsBox;
+    case SetupBox::MinError:
+        break;
+    }
+    return boxes.MinErrorBox;
+}
+
+// Converts box texts, throwing BoxTextError on a text that is not a usable number.
 class BoxConverter {
 public:
-    explicit BoxConverter(const BoxNumberReader& numbers) : numbers_(numbers) {}
+    BoxConverter(const SetupBoxes& boxes, const BoxNumberReader& numbers)
+        : boxes_(boxes), numbers_(numbers) {}
 
-    double Number(const std::string& text, const char* box) const {
+    double Number(SetupBox box) const {
+        const std::string& text = TextOf(boxes_, box);
         if (text.empty()) {
-            throw BoxTextError{std::string("The ") + box + " is empty."};
+            throw BoxTextError{{box, BoxTextFault::Empty, text, 0}};
         }
         const std::optional<double> value = numbers_.ReadNumber(text);
         if (!value) {
-            throw BoxTextError{Quoted(text) + " in the " + box + " is not a number."};
+            throw BoxTextError{{box, BoxTextFault::NotANumber, text, 0}};
         }
         return *value;
     }
 
     // The box's number plus `added`, rounded half to even, within the 32-bit range.
-    std::int32_t Whole(const std::string& text, const char* box, std::int32_t added = 0) const {
-        const std::optional<std::int32_t> whole =
-            WholeNumber32(Number(text, box) + static_cast<double>(added));
+    std::int32_t Whole(SetupBox box, std::int32_t added = 0) const {
+        const double sum = Number(box) + static_cast<double>(added);
+        const std::optional<std::int32_t> whole = WholeNumber32(sum);
         if (!whole) {
-            std::string what = Quoted(text) + " in the " + box;
-            if (added != 0) {
-                what += " plus the " + std::to_string(added) + " epochs already trained";
-            }
-            throw BoxTextError{what + " is outside the range of whole numbers (-2147483648 to "
-                                      "2147483647)."};
+            const BoxTextFault fault = sum > 0.0 ? BoxTextFault::TooLarge : BoxTextFault::TooSmall;
+            throw BoxTextError{{box, fault, TextOf(boxes_, box), added}};
         }
         return *whole;
     }
 
 private:
+    const SetupBoxes& boxes_;
     const BoxNumberReader& numbers_;
+};
+
+// The settings a run takes from the page, checked and converted.
+struct RunSettings {
+    std::int32_t StopAtMaxEpochs = 0;
+    std::int32_t StopWhenAllHits = 0;
+    double LearningRate = 0.0;
+    std::int32_t PrintoutInterval = 0;
+    double HitCriterion = 0.0;
+    std::int32_t MaxEpochs = 0;
 };
 
 void Refuse(RunDisplay& display, const char* title, const char* text) {
     display.ShowMessage(RunMessageIcon::Exclamation, title, text);
 }
 
-// The checks and copies of ValidateSettings, in their order. Conversion failures throw.
-bool CheckAndCopySettings(NetworkState& state, SetupBoxes& boxes, const BoxConverter& convert,
-                          RunDisplay& display) {
-    state.StopAtMaxEpochs = boxes.Check1[0];
-    state.StopWhenAllHits = boxes.Check1[1];
+// The checks of the settings in their order, for a new network (`newRun`) or the present
+// one. Nothing is written into the state; a refused check corrects `boxes` and gives nothing.
+// Conversion failures throw.
+std::optional<RunSettings> CheckSettings(const NetworkState& state, bool newRun, SetupBoxes& boxes,
+                                         RunDisplay& display, const BoxNumberReader& numbers) {
+    const BoxConverter convert(boxes, numbers);
+    RunSettings settings;
+    settings.StopAtMaxEpochs = boxes.Check1[0];
+    settings.StopWhenAllHits = boxes.Check1[1];
     // A maximum that rounds below 1 could never be reached by a run.
-    if (state.StopAtMaxEpochs == 1 &&
-        RoundHalfEven(convert.Number(boxes.SweepsBox, kSweepsBoxName)) < 1.0) {
+    if (settings.StopAtMaxEpochs == 1 && RoundHalfEven(convert.Number(SetupBox::Sweeps)) < 1.0) {
         Refuse(display, "Maximum Epochs",
                "Maximum number of training epochs must be greater than zero.");
         boxes.SweepsBox = std::string("1"); // a whole new string: g++ 12 misjudges assign()
-        return false;
+        return std::nullopt;
     }
-    if (state.StopAtMaxEpochs == 0 && state.StopWhenAllHits == 0) {
+    if (settings.StopAtMaxEpochs == 0 && settings.StopWhenAllHits == 0) {
         Refuse(display, "No stopping method set",
                "At least one box for method of ending training must be checked.");
         boxes.Check1 = {1, 1};
-        return false;
+        return std::nullopt;
     }
-    const double rate = convert.Number(boxes.LRateBox, kLRateBoxName);
-    if (rate < 0.0) {
+    settings.LearningRate = convert.Number(SetupBox::LRate);
+    if (settings.LearningRate < 0.0) {
         Refuse(display, "Learning Rate", "Learning rate cannot be negative");
-        state.LearningRate = 0.1;
         boxes.LRateBox =
             std::string("0.10"); // in the C form; the page shows it in its locale's form
-        return false;
+        return std::nullopt;
     }
-    state.LearningRate = rate;
-    state.PrintoutInterval = convert.Whole(boxes.PrintSweepsBox, kPrintSweepsBoxName);
-    if (!boxes.MinErrorBox.empty()) {
-        state.HitCriterion = convert.Number(boxes.MinErrorBox, kMinErrorBoxName);
-    }
+    settings.PrintoutInterval = convert.Whole(SetupBox::PrintSweeps);
+    // An empty hit-criterion box keeps the criterion in force.
+    settings.HitCriterion =
+        boxes.MinErrorBox.empty() ? state.HitCriterion : convert.Number(SetupBox::MinError);
     // A continued run trains the box's number of epochs beyond those already done.
-    state.MaxEpochs = convert.Whole(boxes.SweepsBox, kSweepsBoxName,
-                                    state.NewRunFlag == 1 ? 0 : state.EpochCount);
-    display.SetRunButtonsVisible(false);
-    return true;
+    settings.MaxEpochs = convert.Whole(SetupBox::Sweeps, newRun ? 0 : state.EpochCount);
+    return settings;
 }
 
 std::string OutOfMemoryText() {
     return std::string("Out of memory error: ") + kLineBreak +
            "Please try closing some applications and retrying." + kLineBreak;
+}
+
+// The checked settings, or nothing after the one message that refused them. A failure that
+// is no typing mistake abandons the checks with the out-of-memory or the general message.
+std::optional<RunSettings> CheckedSettings(const NetworkState& state, bool newRun,
+                                           SetupBoxes& boxes, const BoxNumberReader& numbers,
+                                           RunDisplay& display) {
+    try {
+        return CheckSettings(state, newRun, boxes, display, numbers);
+    } catch (const BoxTextError& error) {
+        display.RefuseBoxText(error.Refusal);
+    } catch (const std::bad_alloc&) {
+        display.ShowMessage(RunMessageIcon::None, kProgramTitle, OutOfMemoryText());
+    } catch (const std::exception& error) {
+        display.ShowMessage(RunMessageIcon::None, kProgramTitle, GeneralErrorText(error.what()));
+    }
+    return std::nullopt;
+}
+
+// Puts accepted settings in force and hides the run buttons for the run.
+void Commit(NetworkState& state, const RunSettings& settings, RunDisplay& display) {
+    state.StopAtMaxEpochs = settings.StopAtMaxEpochs;
+    state.StopWhenAllHits = settings.StopWhenAllHits;
+    state.LearningRate = settings.LearningRate;
+    state.PrintoutInterval = settings.PrintoutInterval;
+    state.HitCriterion = settings.HitCriterion;
+    state.MaxEpochs = settings.MaxEpochs;
+    display.SetRunButtonsVisible(false);
 }
 
 // Gives the output units the type of the rule in force; an unknown rule changes nothing.
@@ -151,9 +212,7 @@ private:
     // Row 1 of a new history: epoch 0 and the SSE of the network as it starts.
     void RecordStart() {
         SetOutputTypesForRule(state_);
-        state_.SseRecordCount = 1;
-        state_.SseHistory[1][1] = 0.0;
-        state_.SseHistory[1][2] = StartingSse(state_);
+        state_.StartSseHistory(StartingSse(state_));
     }
 
     void StartProgress() {
@@ -248,15 +307,12 @@ private:
     // Appends (EpochCount, TotalSse) while the history has room; a printout's row also sets
     // the change in SSE from the row before it.
     void AppendHistoryRow(bool setChange) {
-        if (state_.SseRecordCount >= kMaxHistoryRows) {
+        if (!state_.AppendSseRow(static_cast<double>(state_.EpochCount), state_.TotalSse)) {
             return;
         }
-        const std::int32_t k = ++state_.SseRecordCount;
-        auto& row = state_.SseHistory[static_cast<std::size_t>(k)];
-        row[1] = static_cast<double>(state_.EpochCount);
-        row[2] = state_.TotalSse;
+        const std::int32_t k = state_.SseRecordCount;
         if (setChange && k > 2) {
-            sseChange_ = state_.SseHistory[static_cast<std::size_t>(k) - 1][2] - state_.TotalSse;
+            sseChange_ = state_.SseHistory[static_cast<std::size_t>(k) - 1].Sse - state_.TotalSse;
         }
     }
 
@@ -274,12 +330,88 @@ private:
 
 } // namespace
 
+const char* BoxTitle(SetupBox box) {
+    switch (box) {
+    case SetupBox::Sweeps:
+        return "Maximum Epochs";
+    case SetupBox::LRate:
+        return "Learning Rate";
+    case SetupBox::PrintSweeps:
+        return "Epochs Between Printouts";
+    case SetupBox::MinError:
+        break;
+    }
+    return "Hit Criterion";
+}
+
+bool BoxTakesWholeNumbers(SetupBox box) {
+    return box == SetupBox::Sweeps || box == SetupBox::PrintSweeps;
+}
+
+double BoxExample(SetupBox box) {
+    switch (box) {
+    case SetupBox::Sweeps:
+        return 1000.0;
+    case SetupBox::LRate:
+        return 0.25;
+    case SetupBox::PrintSweeps:
+        return 100.0;
+    case SetupBox::MinError:
+        break;
+    }
+    return 0.05;
+}
+
+std::string BoxExampleText(SetupBox box) {
+    switch (box) {
+    case SetupBox::Sweeps:
+        return "1000";
+    case SetupBox::LRate:
+        return "0.25";
+    case SetupBox::PrintSweeps:
+        return "100";
+    case SetupBox::MinError:
+        break;
+    }
+    return "0.05";
+}
+
+std::string BoxTextRefusalText(const BoxTextRefusal& refusal, std::string_view example) {
+    const std::string box = BoxName(refusal.Box);
+    std::string what;
+    switch (refusal.Fault) {
+    case BoxTextFault::Empty:
+        what = "The " + box + " is empty.";
+        break;
+    case BoxTextFault::NotANumber:
+        what = Quoted(refusal.Text) + " in the " + box + " is not a number.";
+        break;
+    case BoxTextFault::TooLarge:
+    case BoxTextFault::TooSmall:
+        what = Quoted(refusal.Text) + " in the " + box;
+        if (refusal.EpochsAdded != 0) {
+            what +=
+                " plus the " + Counted(refusal.EpochsAdded, "epoch", "epochs") + " already trained";
+        }
+        what += refusal.Fault == BoxTextFault::TooLarge ? " is too large." : " is too small.";
+        break;
+    }
+    const char* kind = BoxTakesWholeNumbers(refusal.Box) ? "a whole number" : "a number";
+    return what + kLineBreak + "Please type " + kind + " in the " + box + ", for example " +
+           std::string(example) + ".";
+}
+
+void RunDisplay::RefuseBoxText(const BoxTextRefusal& refusal) {
+    ShowMessage(RunMessageIcon::Exclamation, BoxTitle(refusal.Box),
+                BoxTextRefusalText(refusal, BoxExampleText(refusal.Box)));
+}
+
 std::string GeneralErrorText(std::string_view description) {
     const std::string helpReference; // the trainer has no help file
     return std::string("This version of the code has encountered an error.") + kLineBreak +
            "It would be helpful if you could report this error to " + kMaintainerContact +
            kLineBreak + "Please include the following error message as well as" + kLineBreak +
-           "where the error occured and what version of windows you are using:" + kLineBreak +
+           "where the error occurred and what operating system you are using:" + kLineBreak +
            std::string(description) + " " + helpReference;
 }
 
@@ -291,15 +423,13 @@ std::string OverflowErrorText() {
 
 bool ValidateSettings(NetworkState& state, SetupBoxes& boxes, const BoxNumberReader& numbers,
                       RunDisplay& display) {
-    try {
-        return CheckAndCopySettings(state, boxes, BoxConverter(numbers), display);
-    } catch (const BoxTextError& error) {
-        display.ShowMessage(RunMessageIcon::None, kProgramTitle,
-                            GeneralErrorText(error.Description));
-    } catch (const std::bad_alloc&) {
-        display.ShowMessage(RunMessageIcon::None, kProgramTitle, OutOfMemoryText());
+    const std::optional<RunSettings> settings =
+        CheckedSettings(state, state.NewRunFlag == 1, boxes, numbers, display);
+    if (!settings) {
+        return false;
     }
-    return false;
+    Commit(state, *settings, display);
+    return true;
 }
 
 void RunTraining(NetworkState& state, RandomSource& random, RunDisplay& display) {
@@ -307,22 +437,28 @@ void RunTraining(NetworkState& state, RandomSource& random, RunDisplay& display)
 }
 
 bool StartTraining(NetworkState& state, SetupBoxes& boxes, const RunSeams& seams) {
+    const std::optional<RunSettings> settings =
+        CheckedSettings(state, true, boxes, seams.Numbers, seams.Display);
+    if (!settings) {
+        return false;
+    }
     state.NewRunFlag = 1;
     seams.Display.ClearStatus();
     RandomizeWeights(state, seams.Random);
     RandomizeThresholds(state, seams.Random);
-    if (!ValidateSettings(state, boxes, seams.Numbers, seams.Display)) {
-        return false;
-    }
+    Commit(state, *settings, seams.Display);
     RunTraining(state, seams.Random, seams.Display);
     return true;
 }
 
 bool ContinueTraining(NetworkState& state, SetupBoxes& boxes, const RunSeams& seams) {
-    state.NewRunFlag = 0;
-    if (!ValidateSettings(state, boxes, seams.Numbers, seams.Display)) {
+    const std::optional<RunSettings> settings =
+        CheckedSettings(state, false, boxes, seams.Numbers, seams.Display);
+    if (!settings) {
         return false;
     }
+    state.NewRunFlag = 0;
+    Commit(state, *settings, seams.Display);
     RunTraining(state, seams.Random, seams.Display);
     return true;
 }

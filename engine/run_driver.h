@@ -50,6 +50,42 @@ struct SetupBoxes {
 // Icon of a message box.
 enum class RunMessageIcon { None, Exclamation };
 
+// The four boxes of the setup page whose texts the driver reads.
+enum class SetupBox {
+    Sweeps,      // SweepsBox, maximum epochs
+    LRate,       // LRateBox, learning rate
+    PrintSweeps, // PrintSweepsBox, epochs between printouts
+    MinError,    // MinErrorBox, hit criterion
+};
+
+// Why a box text cannot be used.
+enum class BoxTextFault {
+    Empty,      // nothing typed
+    NotANumber, // the box reader does not take it as a number
+    TooLarge,   // a whole number above 2147483647
+    TooSmall,   // a whole number below -2147483648
+};
+
+// A typing mistake in one of the setup page's boxes.
+struct BoxTextRefusal {
+    SetupBox Box = SetupBox::LRate;
+    BoxTextFault Fault = BoxTextFault::NotANumber;
+    std::string Text;             // the box text as typed
+    std::int32_t EpochsAdded = 0; // epochs already trained, added to a continued run's maximum
+};
+
+// The short title of the message about a box ("Learning Rate").
+const char* BoxTitle(SetupBox box);
+// True for the boxes that hold a count of epochs.
+bool BoxTakesWholeNumbers(SetupBox box);
+// A sensible number for the box, shown as an example: 1000, 0.25, 100 or 0.05.
+double BoxExample(SetupBox box);
+// BoxExample in the C form: "1000", "0.25", "100", "0.05".
+std::string BoxExampleText(SetupBox box);
+// The message about a typing mistake, lines joined with a carriage return: what is wrong,
+// then what to type, with `example` written as the page shows numbers.
+std::string BoxTextRefusalText(const BoxTextRefusal& refusal, std::string_view example);
+
 // Background of a status line.
 enum class StatusBackground {
     Keep,  // leave the background the line has
@@ -107,6 +143,11 @@ public:
     // ("\r"). The answer is never used.
     virtual void ShowMessage(RunMessageIcon icon, std::string_view title,
                              std::string_view text) = 0;
+    // A box text that is not a usable number. The page names the box in a message with an
+    // example in its own number form, then puts the focus into that box with its text
+    // selected. By default: the message with the exclamation icon, the box's title and the
+    // example in the C form.
+    virtual void RefuseBoxText(const BoxTextRefusal& refusal);
     // Asked exactly once after every epoch: true ends the run as if an ending test had held.
     // The page lets its event loop repaint and take a click on its Stop control here
     // (every few tens of milliseconds is enough), while keeping other input from its pages.
@@ -120,21 +161,24 @@ struct RunSeams {
     RunDisplay& Display;            // the setup page, or its stand-in
 };
 
-// "Start Training": NewRunFlag = 1, clears the status lines, draws new starting weights and
-// thresholds, then ValidateSettings and, when it accepts, RunTraining. The new starts stay in
-// place when the settings are refused. Returns true when a run took place.
+// "Start Training": checks the settings as for a new network; when they are accepted sets
+// NewRunFlag = 1, clears the status lines, draws new starting weights and thresholds, copies
+// the settings and runs. A refusal changes nothing in the state. Returns true when a run took
+// place.
 bool StartTraining(NetworkState& state, SetupBoxes& boxes, const RunSeams& seams);
 
-// "Continue Training": NewRunFlag = 0, then ValidateSettings and, when it accepts,
-// RunTraining on the present weights, thresholds, epoch count and history. Returns true when
-// a run took place.
+// "Continue Training": checks the settings as for the present network; when they are accepted
+// sets NewRunFlag = 0, copies the settings and runs on the present weights, thresholds, epoch
+// count and history. A refusal changes nothing in the state. Returns true when a run took
+// place.
 bool ContinueTraining(NetworkState& state, SetupBoxes& boxes, const RunSeams& seams);
 
-// Copies the ending methods, checks the boxes and copies learning rate, printout interval,
-// hit criterion and maximum epochs into the state, in that order. A refused check shows its
-// message, corrects `boxes` and returns false; a box text that cannot be converted shows the
-// general error message and returns false, leaving copied what was copied before it. On
-// acceptance hides the run buttons and returns true (the old program's 1).
+// Checks the boxes for a new network (NewRunFlag 1) or a continued one and, when all checks
+// pass, copies the ending methods, learning rate, printout interval, hit criterion and maximum
+// epochs into the state, hides the run buttons and returns true. A refused check shows its
+// message, corrects `boxes` and returns false; a box text that is not a usable number is
+// handed to RunDisplay::RefuseBoxText and returns false. A refusal writes nothing into the
+// state.
 bool ValidateSettings(NetworkState& state, SetupBoxes& boxes, const BoxNumberReader& numbers,
                       RunDisplay& display);
 
@@ -145,7 +189,7 @@ bool ValidateSettings(NetworkState& state, SetupBoxes& boxes, const BoxNumberRea
 // PrintoutInterval epochs, then shows the final numbers and the run buttons.
 void RunTraining(NetworkState& state, RandomSource& random, RunDisplay& display);
 
-// The text of the general error message, naming `description` as the failure.
+// The text of the general error message for an unexpected failure, naming `description`.
 std::string GeneralErrorText(std::string_view description);
 // The text of the overflow message.
 std::string OverflowErrorText();

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "counted.h"
+
 namespace talverwick {
 namespace {
 
@@ -363,7 +365,7 @@ public:
             }
             return ReadError{Where(scanner_.Line()) + "the file ends after item " +
                                  std::to_string(items_ - 1) + ", but its header promises " +
-                                 std::to_string(expected) + " items.",
+                                 Counted(expected, "item", "items") + ".",
                              scanner_.Line(), items_};
         case ItemScanner::Status::ReadFailed:
             return ReadError{name_ + ": the file could not be read to its end (" +
@@ -467,8 +469,8 @@ std::optional<ReadError> ReadBody(TrainingSetReader& reader, const TrainingSet& 
         set.DesiredOutputs = MakeTable(p, m);
         set.PatternOrder.assign(static_cast<std::size_t>(p) + 1, 0);
     } catch (const std::bad_alloc&) {
-        return ReadError{reader.Name() + ": there is not enough memory for " + std::to_string(p) +
-                             " patterns of this size.",
+        return ReadError{reader.Name() + ": there is not enough memory for " +
+                             Counted(p, "pattern", "patterns") + " of this size.",
                          reader.Line(), reader.Items()};
     }
     for (std::int32_t q = 1; q <= p; ++q) {
@@ -505,12 +507,13 @@ std::optional<ReadError> ReadTrainingSet(ItemScanner& scanner, std::string_view 
         std::int64_t{shape.NumPatterns} * (std::int64_t{shape.NumInputs} + shape.NumOutputs);
     // Every item takes at least one character and one separator.
     if (bytes < 2 * (4 + values) - 1) {
-        return ReadError{reader.Name() + ": the header promises " + std::to_string(values) +
-                             " numbers (" + std::to_string(shape.NumPatterns) + " patterns of " +
-                             std::to_string(shape.NumInputs) + " inputs and " +
-                             std::to_string(shape.NumOutputs) +
-                             " outputs), but the file is far too short to hold them (" +
-                             std::to_string(bytes) + " bytes).",
+        return ReadError{reader.Name() + ": the header promises " +
+                             Counted(values, "number", "numbers") + " (" +
+                             Counted(shape.NumPatterns, "pattern", "patterns") + " of " +
+                             Counted(shape.NumInputs, "input", "inputs") + " and " +
+                             Counted(shape.NumOutputs, "output", "outputs") +
+                             "), but the file is far too short to hold them (" +
+                             Counted(bytes, "byte", "bytes") + ").",
                          reader.Line(), 4};
     }
     if (auto error = ReadBody(reader, shape, set)) {

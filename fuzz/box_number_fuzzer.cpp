@@ -1,6 +1,6 @@
 // Fuzz target: box texts read as numbers, by the C-locale reader of the batch trainer and by the
-// pages' readers in the C, English (United States) and German (Germany) locales, the input
-// decoded as UTF-8.
+// pages' readers in the C, English (United States), German (Germany) and French (France)
+// locales, the input decoded as UTF-8.
 //
 // Fails on a crash, a sanitizer report or leak, a number that is not finite, or a whole number
 // that differs from the number rounded half to even within the 32-bit range.
@@ -20,10 +20,10 @@
 namespace talverwick::fuzz {
 namespace {
 
-const std::array<QLocale, 3>& Locales() {
-    static const std::array<QLocale, 3> locales{QLocale::c(),
-                                                QLocale(QLocale::English, QLocale::UnitedStates),
-                                                QLocale(QLocale::German, QLocale::Germany)};
+const std::array<QLocale, 4>& Locales() {
+    static const std::array<QLocale, 4> locales{
+        QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)};
     return locales;
 }
 

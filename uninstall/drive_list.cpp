@@ -1,39 +1,15 @@
 #include "drive_list.h"
 
-#include <QFileInfo>
+#include "public.h"
+
 #include <QSignalBlocker>
-#include <QStorageInfo>
 
-namespace {
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {}
 
-// The kernel's virtual file systems hold nothing a user would browse to.
-bool IsVirtualFolder(const QString& root) {
-    for (const char* folder : {"/proc", "/sys", "/dev", "/run"}) {
-        const QString prefix = QString::fromLatin1(folder);
-        if (root == prefix || root.startsWith(prefix + QLatin1Char('/'))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-QStringList DriveRoots() {
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir() &&
-            !IsVirtualFolder(root) && !roots.contains(root)) {
-            roots.append(root);
-        }
-    }
-    roots.sort(Qt::CaseInsensitive);
-    return roots;
-}
-
-} // namespace
-
-DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
-    addItems(DriveRoots());
+void DriveList::setDrives(const QStringList& roots) {
+    const QSignalBlocker quiet(this);
+    clear();
+    addItems(roots);
 }
 
 QString DriveList::drive() const {
@@ -41,7 +17,11 @@ QString DriveList::drive() const {
 }
 
 void DriveList::selectDriveOf(const QString& path) {
+    QStringList roots;
+    for (int index = 0; index < count(); ++index) {
+        roots.append(itemText(index));
+    }
     const QSignalBlocker quiet(this);
-    const int index = findText(QStorageInfo(path).rootPath());
+    const int index = findText(DriveHolding(path, roots));
     setCurrentIndex(index >= 0 ? index : 0);
 }

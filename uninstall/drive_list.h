@@ -9,6 +9,7 @@ class DriveList : public QComboBox {
 public:
     explicit DriveList(QWidget* parent = nullptr);
 
-    QString drive() const;                   // the chosen drive's root folder
-    void selectDriveOf(const QString& path); // selects the drive holding path, quietly
+    void setDrives(const QStringList& roots); // fills the list with these root folders
+    QString drive() const;                    // the chosen drive's root folder
+    void selectDriveOf(const QString& path);  // selects the drive holding path, quietly
 };

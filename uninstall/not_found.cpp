@@ -34,8 +34,15 @@ void NotFound::createControls() {
     Label1->setWordWrap(true);
     Label2 = new QLabel(QStringLiteral("If unable to find file please press continue."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    SkippedText = new QLabel(this);
+    SkippedText->setObjectName(QStringLiteral("SkippedText"));
+    SkippedText->setWordWrap(true);
+    SkippedText->setTextFormat(Qt::PlainText);
+    SkippedText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SkippedText->hide();
     ExecutableText = new QLineEdit(QStringLiteral("File not found."), this);
     ExecutableText->setObjectName(QStringLiteral("ExecutableText"));
+    ExecutableText->setAccessibleName(QStringLiteral("File chosen"));
     ExecutableText->setReadOnly(true);
     Continue = new QPushButton(QStringLiteral("&Continue"), this);
     Continue->setObjectName(QStringLiteral("Continue"));
@@ -45,10 +52,13 @@ void NotFound::createControls() {
 void NotFound::createBrowsers() {
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1 = new DirList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->setAccessibleName(QStringLiteral("Folder"));
     File1 = new FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Files named ST6UNST.EXE"));
 }
 
 void NotFound::layoutControls() {
@@ -69,6 +79,7 @@ void NotFound::layoutControls() {
     page->setContentsMargins(18, 16, 18, 16);
     page->setSpacing(12);
     page->addWidget(Label1);
+    page->addWidget(SkippedText);
     page->addLayout(browsers, 1);
     page->addLayout(bottom);
     setTabOrder(Drive1, Dir1);
@@ -91,8 +102,16 @@ void NotFound::load() {
     if (Uninstall* uninstall = launcher_.uninstall()) {
         uninstall->hide();
     }
-    const QString start = QDir::fromNativeSeparators(launcher_.platform().applicationFolder());
+    const Platform& platform = launcher_.platform();
+    const QString start = QDir::fromNativeSeparators(platform.applicationFolder());
+    Drive1->setDrives(DriveRoots(platform.mountPoints(), start));
     Drive1->selectDriveOf(start);
+    if (!items.SkippedCandidates.isEmpty()) {
+        SkippedText->setText(QStringLiteral("Not started, since other users could have put them "
+                                            "there or changed them:\n") +
+                             items.SkippedCandidates.join(QLatin1Char('\n')));
+        SkippedText->show();
+    }
     Dir1->setPath(start);
     File1->setPattern(items.ExeName);
     File1->setPath(Dir1->path());

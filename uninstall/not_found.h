@@ -35,6 +35,7 @@ private:
     Launcher& launcher_;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    QLabel* SkippedText = nullptr; // the unsafe files of the uninstaller's name, when any
     DriveList* Drive1 = nullptr;
     DirList* Dir1 = nullptr;
     FileList* File1 = nullptr;

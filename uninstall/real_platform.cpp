@@ -2,10 +2,12 @@
 
 #include "public.h"
 #include "tree_search.h"
+#include "trust.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStorageInfo>
 
 #include <exception>
 #include <thread>
@@ -28,17 +30,33 @@ QString RealPlatform::applicationFolder() const {
     return applicationFolder_;
 }
 
+QStringList RealPlatform::mountPoints() const {
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir()) {
+            roots.append(root);
+        }
+    }
+    return roots;
+}
+
 bool RealPlatform::isRegularFile(const QString& path) const {
     return QFileInfo(path).isFile();
 }
 
-QString RealPlatform::searchTree(const QString& root, const QString& fileName) {
+QString RealPlatform::unsafeReason(const QString& path) const {
+    return UnsafeReason(path);
+}
+
+QString RealPlatform::searchTree(const QString& root, const QString& fileName,
+                                 const Acceptance& accept) {
     QString found;
     std::exception_ptr failure;
     QEventLoop waiting;
     std::thread worker([&] {
         try {
-            found = FindFileInTree(root, fileName, DriveSearchLimits());
+            found = FindFileInTree(root, fileName, DriveSearchLimits(), accept);
         } catch (...) {
             failure = std::current_exception();
         }

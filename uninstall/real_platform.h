@@ -11,10 +11,14 @@ public:
 
     QString systemFolder() const override;
     QString applicationFolder() const override;
+    // The mounted volumes that can be read as folders.
+    QStringList mountPoints() const override;
     bool isRegularFile(const QString& path) const override;
+    QString unsafeReason(const QString& path) const override;
     // Runs on a worker thread while the event loop keeps the windows painted; user input waits
     // until the search is over.
-    QString searchTree(const QString& root, const QString& fileName) override;
+    QString searchTree(const QString& root, const QString& fileName,
+                       const Acceptance& accept) override;
     // On Windows the program starts minimized, with the quoted command line.
     bool startDetached(const QString& program, const QStringList& arguments) override;
 

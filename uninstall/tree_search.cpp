@@ -58,10 +58,10 @@ bool SameNameIgnoringCase(const NativeString& a, const NativeString& b) {
     return std::ranges::equal(a, b, [](auto x, auto y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
-// Lists one folder: returns the matching file, if any, and collects its real subfolders.
-std::optional<fs::path> ScanFolder(const fs::path& folder, const NativeString& wanted,
-                                   std::vector<fs::path>& subfolders) {
-    std::optional<fs::path> match;
+// Lists one folder: returns its matching files and collects its real subfolders.
+std::vector<fs::path> ScanFolder(const fs::path& folder, const NativeString& wanted,
+                                 std::vector<fs::path>& subfolders) {
+    std::vector<fs::path> matches;
     std::error_code listError;
     fs::directory_iterator entries(folder, fs::directory_options::skip_permission_denied,
                                    listError);
@@ -75,12 +75,12 @@ std::optional<fs::path> ScanFolder(const fs::path& folder, const NativeString& w
         if (type == fs::file_type::directory) {
             subfolders.push_back(path);
         } else if (type == fs::file_type::regular &&
-                   SameNameIgnoringCase(path.filename().native(), wanted) &&
-                   (!match || path < *match)) {
-            match = path;
+                   SameNameIgnoringCase(path.filename().native(), wanted)) {
+            matches.push_back(path);
         }
     }
-    return match;
+    std::ranges::sort(matches);
+    return matches;
 }
 
 } // namespace
@@ -90,8 +90,8 @@ TreeSearchLimits DriveSearchLimits() {
              QStringLiteral("/run")}};
 }
 
-QString FindFileInTree(const QString& root, const QString& fileName,
-                       const TreeSearchLimits& limits) {
+QString FindFileInTree(const QString& root, const QString& fileName, const TreeSearchLimits& limits,
+                       const std::function<bool(const QString&)>& accept) {
     const fs::path rootPath = ToPath(root);
     const NativeString wanted = ToPath(fileName).native();
     const std::optional<NativeString> rootFileSystem = FileSystemOf(rootPath);
@@ -107,8 +107,11 @@ QString FindFileInTree(const QString& root, const QString& fileName,
         const fs::path folder = std::move(pending.front());
         pending.pop_front();
         std::vector<fs::path> subfolders;
-        if (const auto match = ScanFolder(folder, wanted, subfolders)) {
-            return FromPath(*match);
+        for (const fs::path& match : ScanFolder(folder, wanted, subfolders)) {
+            const QString found = FromPath(match);
+            if (!accept || accept(found)) {
+                return found;
+            }
         }
         std::ranges::sort(subfolders);
         for (fs::path& subfolder : subfolders) {

@@ -74,15 +74,35 @@ void Uninstall::runLoadStep() {
     startUninstaller(exePath);
 }
 
-// The system folder first, then the whole drive the launcher lies on.
+// The system folder first, then the whole file system the launcher lies on. A file someone
+// else could have planted or changed is never taken; it is noted in SkippedCandidates.
 QString Uninstall::locateUninstaller() {
     Platform& platform = launcher_.platform();
-    const QString& exeName = launcher_.items().ExeName;
-    const QString candidate = JoinPath(platform.systemFolder(), exeName);
-    if (platform.isRegularFile(candidate)) {
-        return candidate;
+    Public& items = launcher_.items();
+    items.SkippedCandidates.clear();
+    QStringList refused; // the search may come upon the system folder's file again
+    QStringList skipped;
+    const Platform::Acceptance trusted = [&platform, &refused, &skipped](const QString& path) {
+        if (refused.contains(path)) {
+            return false;
+        }
+        const QString reason = platform.unsafeReason(path);
+        if (!reason.isEmpty()) {
+            refused.append(path);
+            skipped.append(QStringLiteral("%1 (%2)").arg(path, reason));
+        }
+        return reason.isEmpty();
+    };
+    const QString candidate = JoinPath(platform.systemFolder(), items.ExeName);
+    QString found;
+    if (platform.isRegularFile(candidate) && trusted(candidate)) {
+        found = candidate;
+    } else {
+        const QString root = SearchRoot(platform.applicationFolder(), platform.mountPoints());
+        found = LocateFile(platform, root, items.ExeName, trusted);
     }
-    return LocateFile(platform, DriveRoot(platform.applicationFolder()), exeName);
+    items.SkippedCandidates = skipped;
+    return found;
 }
 
 void Uninstall::secondStage() {

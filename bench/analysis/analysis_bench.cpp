@@ -1,8 +1,9 @@
-// Speed of the analysis pages: opening the SSE graph page on a full 2000-row history with the
-// chart drawn (target: under 1 s), and saving a report of a 1000-pattern, 100-input,
-// 10-output network with every section (target: under 0.5 s).
+// Speed of the analysis pages: opening the SSE graph page with the chart drawn on a 2000-row
+// history and on a full 1,000,000-row one (target: under 1 s), and saving a report of a
+// 1000-pattern, 100-input, 10-output network with every section (target: under 0.5 s).
 //
-//   analysis_bench                       both, offscreen
+//   analysis_bench                       all, offscreen
+//   analysis_bench --benchmark_filter=Graph
 //   analysis_bench --benchmark_filter=Report
 #include <QApplication>
 #include <QDir>
@@ -21,9 +22,18 @@
 namespace talverwick {
 namespace {
 
-// A trained-looking network of the given shape with random values and a full history.
+// A history of `rows` rows, an epoch every ten, falling SSE with a spike now and then.
+void FillHistory(NetworkState& state, std::int32_t rows) {
+    state.StartSseHistory(100.0);
+    for (std::int32_t k = 2; k <= rows; ++k) {
+        state.AppendSseRow((k - 1) * 10.0, k % 9973 == 0 ? 50.0 : 100.0 / k);
+    }
+}
+
+// A trained-looking network of the given shape with random values and a history of
+// `historyRows` rows.
 void FillLargeNetwork(NetworkState& state, std::int32_t patterns, std::int32_t inputs,
-                      std::int32_t outputs) {
+                      std::int32_t outputs, std::int32_t historyRows = 2000) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> value(-2.0, 2.0);
     state.NumPatterns = patterns;
@@ -53,10 +63,7 @@ void FillLargeNetwork(NetworkState& state, std::int32_t patterns, std::int32_t i
     state.LearningRate = 0.5;
     state.HitCriterion = 0.01;
     state.EpochCount = 19990;
-    state.SseRecordCount = kMaxHistoryRows;
-    for (std::int32_t k = 1; k <= kMaxHistoryRows; ++k) {
-        state.SseHistory[static_cast<std::size_t>(k)] = {0, (k - 1) * 10.0, 100.0 / k};
-    }
+    FillHistory(state, historyRows);
 }
 
 // An application whose seams answer by themselves, with the analysis pages registered.
@@ -80,10 +87,11 @@ void Settle() {
     QApplication::processEvents();
 }
 
-// Open the page (its chart is built at load), draw it, close it.
-void BM_OpenGraphPageFullHistory(benchmark::State& bench) {
+// Open the page (its chart is built at load), draw it, close it; the argument is the number
+// of history rows.
+void BM_OpenGraphPage(benchmark::State& bench) {
     auto app = MakeApp();
-    FillLargeNetwork(app->State(), 4, 2, 1);
+    FillLargeNetwork(app->State(), 4, 2, 1, static_cast<std::int32_t>(bench.range(0)));
     for (auto _ : bench) {
         TrainerPage* page = app->Open(PageId::PlotSSEdata);
         QApplication::processEvents();
@@ -92,7 +100,11 @@ void BM_OpenGraphPageFullHistory(benchmark::State& bench) {
         Settle();
     }
 }
-BENCHMARK(BM_OpenGraphPageFullHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenGraphPage)
+    ->Arg(2000)
+    ->Arg(kMaxHistoryRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // "Save The File" on the results page with every section ticked, over an existing file.
 void BM_SaveLargeReportAllSections(benchmark::State& bench) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "authors_notice.h"
 #include "run_driver.h"
 #include "twips.h"
 
@@ -57,11 +58,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 QLabel* MakeNoticeLabel(QWidget* parent, int left, int top, int width, int height) {
-    QLabel* label = MakeLabel(parent, "Label3",
-                              QStringLiteral("Talverwick Lite -- Perceptron Training Program"),
-                              left, top, width, height);
+    QLabel* label = MakeLabel(parent, "Label3", AuthorsNotice(), left, top, width, height);
     label->setAlignment(Qt::AlignCenter);
-    label->setEnabled(false);
     return label;
 }
 

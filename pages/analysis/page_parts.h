@@ -28,7 +28,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int le
 // the access-key marker.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int width, int height);
-// The notice at the foot of a page.
+// The author's notice (AuthorsNotice) at the foot of a page.
 QLabel* MakeNoticeLabel(QWidget* parent, int left, int top, int width, int height);
 
 // `caption` without its access-key marker ("&Print" -> "Print").

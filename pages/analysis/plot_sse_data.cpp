@@ -1,6 +1,5 @@
 #include "plot_sse_data.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "analysis_services.h"
 #include "chart_print_document.h"
@@ -20,6 +18,7 @@
 #include "number_forms.h"
 #include "page_parts.h"
 #include "print_flow.h"
+#include "report_writer.h"
 #include "twips.h"
 
 namespace talverwick {
@@ -27,64 +26,11 @@ namespace {
 
 const QColor kBarFill(200, 200, 200);
 const QColor kBarEdge(0, 0, 0);
-// Most epoch labels under the bars; more bars show every n-th bar's label.
+// Most epoch labels under the bars; more rows show every n-th row's label.
 constexpr qsizetype kMostEpochLabels = 20;
 
-// One bar per history row: the SSE is its height, the epoch in form G its label.
-QBarSeries* SseBars(const NetworkState& state, QStringList& labels, qreal& highest) {
-    const std::int32_t rows = std::clamp(state.SseRecordCount, 0, kMaxHistoryRows);
-    QList<qreal> heights;
-    heights.reserve(rows);
-    labels.reserve(rows);
-    for (std::int32_t k = 1; k <= rows; ++k) {
-        const auto& row = state.SseHistory[static_cast<std::size_t>(k)];
-        labels << GForm(row[1]);
-        heights << row[2];
-        if (std::isfinite(row[2])) {
-            highest = std::max(highest, qreal(row[2]));
-        }
-    }
-    auto* bars = new QBarSet(QStringLiteral("Network SSE"));
-    bars->setPen(QPen(kBarEdge, 0));
-    bars->setBrush(kBarFill);
-    bars->append(heights);
-    auto* series = new QBarSeries;
-    series->append(bars);
-    series->setBarWidth(0.8);
-    return series;
-}
-
-// The bars' own axis: every bar's epoch as its category. Qt cannot lay out the labels of
-// hundreds of categories (each narrower than a pixel), so this axis stays hidden and
-// EpochLabels shows them.
-QBarCategoryAxis* EpochCategories(const QStringList& labels) {
-    auto* axis = new QBarCategoryAxis;
-    axis->append(labels);
-    axis->setTitleText(QStringLiteral("Sweeps Of Training"));
-    axis->setGridLineVisible(false);
-    axis->setVisible(false);
-    return axis;
-}
-
-// The epochs under the bars: every bar's when there is room, otherwise every n-th bar's, as a
-// desktop chart thins its labels. Upright labels keep their whole text.
-QCategoryAxis* EpochLabels(const QStringList& labels) {
-    auto* axis = new QCategoryAxis;
-    const qsizetype bars = labels.size();
-    const qsizetype step = std::max<qsizetype>(1, (bars + kMostEpochLabels - 1) / kMostEpochLabels);
-    for (qsizetype k = 0; k < bars; k += step) {
-        axis->append(labels[k], qreal(k));
-    }
-    axis->setRange(-0.5, std::max<qsizetype>(bars, 1) - 0.5);
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setLabelsAngle(-90);
-    axis->setLabelsFont(ArialFont(8));
-    axis->setTitleText(QStringLiteral("Sweeps Of Training"));
-    axis->setTitleFont(ArialFont(10, true));
-    axis->setGridLineVisible(false);
-    axis->setMinorGridLineVisible(false);
-    return axis;
-}
+const QString kTitle =
+    QStringLiteral("Total Sum Of Squared Error As A Function Of Training Sweeps");
 
 // From 0 up past the largest SSE, in round steps; the title stands vertically beside it.
 QValueAxis* SseAxis(qreal highest) {
@@ -98,34 +44,75 @@ QValueAxis* SseAxis(qreal highest) {
     return axis;
 }
 
-QChart* SseChart(const NetworkState& state) {
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setBackgroundBrush(Qt::white);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setPlotAreaBackgroundVisible(false);
-    chart->setTitleFont(ArialFont(14));
-    chart->setTitle(QStringLiteral("Total Sum Of Squared Error As A Function Of Training Sweeps"));
-    QStringList labels;
-    qreal highest = 0;
-    QBarSeries* series = SseBars(state, labels, highest);
-    chart->addSeries(series);
-    for (QAbstractAxis* epochs :
-         std::initializer_list<QAbstractAxis*>{EpochCategories(labels), EpochLabels(labels)}) {
-        chart->addAxis(epochs, Qt::AlignBottom);
-        series->attachAxis(epochs);
-    }
-    QValueAxis* sse = SseAxis(highest);
-    chart->addAxis(sse, Qt::AlignLeft);
-    series->attachAxis(sse);
-    return chart;
+// The epochs under the bars, upright so each keeps its whole text.
+QCategoryAxis* EpochAxis() {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setLabelsAngle(-90);
+    axis->setLabelsFont(ArialFont(8));
+    axis->setTitleText(QStringLiteral("Sweeps Of Training"));
+    axis->setTitleFont(ArialFont(10, true));
+    axis->setGridLineVisible(false);
+    axis->setMinorGridLineVisible(false);
+    return axis;
 }
 
 } // namespace
 
+SseColumns::SseColumns(const NetworkState& state) {
+    const std::int32_t rows = state.SseRowsInUse();
+    sse_.reserve(static_cast<std::size_t>(rows));
+    for (std::int32_t k = 1; k <= rows; ++k) {
+        const SseRecord& row = state.SseHistory[static_cast<std::size_t>(k)];
+        sse_.push_back(row.Sse);
+        if (std::isfinite(row.Sse)) {
+            highest_ = std::max(highest_, row.Sse);
+        }
+    }
+    // Every row's epoch when there is room, otherwise every n-th row's, as a desktop chart
+    // thins its labels. The labels never depend on the columns, so the axis keeps its size.
+    const qsizetype count = rows;
+    const qsizetype step =
+        std::max<qsizetype>(1, (count + kMostEpochLabels - 1) / kMostEpochLabels);
+    for (qsizetype k = 0; k < count; k += step) {
+        labelRows_.push_back(k);
+        labels_ << GForm(state.SseHistory[static_cast<std::size_t>(k) + 1].Epoch);
+    }
+    cut_ = state.SseHistoryCut;
+}
+
+qsizetype SseColumns::Bars(qsizetype pixelColumns) const {
+    return std::clamp<qsizetype>(pixelColumns, 1, std::max<qsizetype>(Rows(), 1));
+}
+
+QList<qreal> SseColumns::Heights(qsizetype bars) const {
+    QList<qreal> heights;
+    const qsizetype rows = Rows();
+    if (rows == 0) {
+        return heights;
+    }
+    heights.reserve(bars);
+    for (qsizetype b = 0; b < bars; ++b) {
+        const qsizetype first = b * rows / bars;
+        const qsizetype end = (b + 1) * rows / bars;
+        double height = sse_[static_cast<std::size_t>(first)];
+        for (qsizetype k = first + 1; k < end; ++k) {
+            const double sse = sse_[static_cast<std::size_t>(k)];
+            if (sse > height || (std::isnan(height) && !std::isnan(sse))) {
+                height = sse;
+            }
+        }
+        heights << height;
+    }
+    return heights;
+}
+
+qreal SseColumns::Position(qsizetype row, qsizetype bars) const {
+    return (qreal(row) + 0.5) * qreal(bars) / qreal(std::max<qsizetype>(Rows(), 1)) - 0.5;
+}
+
 PlotSSEdata::PlotSSEdata(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services) {
+    : TrainerPage(app), services_(services), columns_(app.State()) {
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
     createExplanation();
     createGraph();
@@ -153,7 +140,28 @@ void PlotSSEdata::createExplanation() {
 }
 
 void PlotSSEdata::createGraph() {
-    SSEgraph = new QChartView(SseChart(App().State()), this);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setPlotAreaBackgroundVisible(false);
+    chart->setTitleFont(ArialFont(14));
+    // A history that was cut says so in one more line under the title (printed with it).
+    chart->setTitle(columns_.Cut()
+                        ? kTitle + QStringLiteral("<br><span style=\"font-size:9pt\">") +
+                              HistoryCutNote().toHtmlEscaped() + QStringLiteral("</span>")
+                        : kTitle);
+    series_ = new QBarSeries;
+    chart->addSeries(series_);
+    epochs_ = EpochAxis();
+    chart->addAxis(epochs_, Qt::AlignBottom);
+    series_->attachAxis(epochs_);
+    QValueAxis* sse = SseAxis(columns_.Highest());
+    chart->addAxis(sse, Qt::AlignLeft);
+    series_->attachAxis(sse);
+
+    SSEgraph = new QChartView(chart, this);
     SSEgraph->setObjectName(QStringLiteral("SSEgraph"));
     SSEgraph->setAccessibleName(
         QStringLiteral("Bar chart: total sum of squared error as a function of training sweeps"));
@@ -161,6 +169,37 @@ void PlotSSEdata::createGraph() {
     SSEgraph->setFrameShape(QFrame::NoFrame);
     SSEgraph->setBackgroundBrush(Qt::white);
     PlaceInTwips(SSEgraph, 960, 1080, 8535, 6135);
+    // Until the chart is laid out, its plot area is at most as wide as the view.
+    showBars(SSEgraph->width());
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+        showBars(static_cast<qsizetype>(std::floor(area.width())));
+    });
+}
+
+// At most one bar per pixel column of the plot area, each the largest SSE of its rows, so no
+// bar is narrower than a pixel and a spike anywhere in the history stays visible.
+void PlotSSEdata::showBars(qsizetype pixelColumns) {
+    const qsizetype bars = columns_.Bars(pixelColumns);
+    if (bars == bars_) {
+        return;
+    }
+    bars_ = bars;
+    series_->clear();
+    auto* set = new QBarSet(QStringLiteral("Network SSE"));
+    set->setPen(QPen(kBarEdge, 0));
+    set->setBrush(kBarFill);
+    set->append(columns_.Heights(bars));
+    series_->append(set);
+    // A bar that stands for several rows fills its column.
+    series_->setBarWidth(bars < columns_.Rows() ? 1.0 : 0.8);
+    for (const QString& label : epochs_->categoriesLabels()) {
+        epochs_->remove(label);
+    }
+    for (std::size_t k = 0; k < columns_.LabelRows().size(); ++k) {
+        epochs_->append(columns_.Labels().at(static_cast<qsizetype>(k)),
+                        columns_.Position(columns_.LabelRows()[k], bars));
+    }
+    epochs_->setRange(-0.5, qreal(bars) - 0.5);
 }
 
 void PlotSSEdata::createButtons() {

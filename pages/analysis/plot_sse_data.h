@@ -1,10 +1,18 @@
 // PlotSSEdata: the error curve of the training run as a bar chart, one bar per row of the
-// SSE history labelled with its epoch. The chart is built once, when the page opens, and
-// can be printed.
+// SSE history labelled with its epoch, or, for more rows than the plot has pixel columns, one
+// bar per column standing for the largest SSE of its rows. The chart shows the history as it
+// stood when the page opened, and can be printed.
 #pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <vector>
 
 #include "trainer_app.h"
 
+class QBarSeries;
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLabel;
@@ -14,6 +22,35 @@ namespace talverwick {
 
 class FormFrame;
 struct AnalysisServices;
+
+// The history's SSE values taken when the page opens, shared out over a number of bars.
+class SseColumns {
+public:
+    explicit SseColumns(const NetworkState& state);
+
+    qsizetype Rows() const { return static_cast<qsizetype>(sse_.size()); }
+    // The largest finite SSE, 0 when there is none.
+    double Highest() const { return highest_; }
+    // True when the history dropped rows past its largest size.
+    bool Cut() const { return cut_; }
+    // Bars for a plot `pixelColumns` wide: one per row while every row has a column.
+    qsizetype Bars(qsizetype pixelColumns) const;
+    // Bar b stands for rows b * Rows / bars up to (b + 1) * Rows / bars (0-based, end
+    // excluded); its height is the largest SSE among them.
+    QList<qreal> Heights(qsizetype bars) const;
+    // The rows (0-based) whose epochs label the axis, and those labels in form G.
+    const std::vector<qsizetype>& LabelRows() const { return labelRows_; }
+    const QStringList& Labels() const { return labels_; }
+    // Where row `row` (0-based) stands on the bars' axis, bar b standing at b.
+    qreal Position(qsizetype row, qsizetype bars) const;
+
+private:
+    std::vector<double> sse_;
+    double highest_ = 0.0;
+    bool cut_ = false;
+    std::vector<qsizetype> labelRows_;
+    QStringList labels_;
+};
 
 class PlotSSEdata final : public TrainerPage {
     Q_OBJECT
@@ -27,9 +64,14 @@ private:
     void createExplanation();
     void createGraph();
     void createButtons();
+    void showBars(qsizetype pixelColumns);
     void printGraph();
 
     AnalysisServices& services_;
+    SseColumns columns_;
+    QBarSeries* series_ = nullptr;
+    QCategoryAxis* epochs_ = nullptr;
+    qsizetype bars_ = 0;
 
     QLabel* Label1 = nullptr;
     QChartView* SSEgraph = nullptr;

@@ -31,7 +31,7 @@ bool OfferPdf(TrainerApp& app, QWidget* parent, const PrintProblem& problem,
 bool SavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
              const PrintDocument& document, const QString& suggestedName) {
     const std::optional<QString> path = services.pdfFiles->ChoosePdfFile(
-        parent, QStringLiteral("Save As PDF"), QDir::home().filePath(suggestedName));
+        parent, QStringLiteral("Save As PDF"), QDir::current().filePath(suggestedName));
     if (!path || path->isEmpty()) {
         return false;
     }

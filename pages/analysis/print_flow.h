@@ -13,8 +13,8 @@ class PrintDocument;
 struct AnalysisServices;
 
 // Prints `document`; on failure says why and, on Yes, saves it as a PDF file under a name
-// the user chooses (`suggestedName` in the user's home folder to start with). True when the
-// pages were printed or saved.
+// the user chooses (`suggestedName` in the process's current folder to start with). True
+// when the pages were printed or saved.
 bool PrintOrSavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
                     const PrintDocument& document, const QString& suggestedName);
 

@@ -35,7 +35,8 @@ QFont RecordFont() {
 } // namespace
 
 ProbeNetwork::ProbeNetwork(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services), patternsAtLoad_(app.State().NumPatterns) {
+    : TrainerPage(app), services_(services), inputsAtLoad_(app.State().NumInputs),
+      outputsAtLoad_(app.State().NumOutputs) {
     setWindowTitle(QStringLiteral("Perceptron Program -- Probe Responses To Selected Patterns"));
     setFont(ArialFont(10));
     createHeading();
@@ -69,8 +70,8 @@ void ProbeNetwork::createPatternChoice() {
     PatternBox->setFont(ArialFont(12));
     PlaceInTwips(PatternBox, 480, 960, 1080, 420);
     connect(PatternBox, &QLineEdit::returnPressed, this, &ProbeNetwork::probe);
-    PatternUpDown =
-        new UpDownSpinner(PatternBox, "PatternUpDown", 1, std::max(1, patternsAtLoad_), 1, this);
+    PatternUpDown = new UpDownSpinner(PatternBox, "PatternUpDown", 1,
+                                      std::max(1, App().State().NumPatterns), 1, this);
     PatternUpDown->setAccessibleName(QStringLiteral("Choose pattern number"));
     PlaceInTwips(PatternUpDown, 1575, 960, 285, 420);
     PatternLabel = MakeLabel(this, "PatternLabel",
@@ -116,8 +117,15 @@ void ProbeNetwork::setTabOrder() {
     QWidget::setTabOrder(ClearText, Command2);
 }
 
+void ProbeNetwork::OnActivated() {
+    const NetworkState& state = App().State();
+    if (state.NumInputs == inputsAtLoad_ && state.NumOutputs == outputsAtLoad_) {
+        PatternUpDown->SetRange(1, std::max(1, state.NumPatterns));
+    }
+}
+
 void ProbeNetwork::probe() {
-    if (!trainingSetUnchanged()) {
+    if (!followTrainingSet()) {
         return;
     }
     const std::optional<std::int32_t> p = chosenPattern();
@@ -132,18 +140,21 @@ void ProbeNetwork::probe() {
     ResultsText->verticalScrollBar()->setValue(0);
 }
 
-// The patterns the spinner counts, and the network's arrays, must still be those of the
-// training set: a new problem loaded meanwhile would have the page read past them.
-bool ProbeNetwork::trainingSetUnchanged() {
+// A new file of the same shape (another count of patterns) is followed: the spinner takes its
+// count and the record stays. Inputs or outputs that differ from those of the record, or a
+// network that no longer fits the training set, are refused.
+bool ProbeNetwork::followTrainingSet() {
     const NetworkState& state = App().State();
-    if (state.NetworkMatchesTrainingSet() && state.NumPatterns == patternsAtLoad_) {
+    if (state.NetworkMatchesTrainingSet() && state.NumInputs == inputsAtLoad_ &&
+        state.NumOutputs == outputsAtLoad_) {
+        PatternUpDown->SetRange(1, std::max(1, state.NumPatterns));
         return true;
     }
     App().Message(this,
                   {MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok, ProgramTitle(),
-                   QStringLiteral("The training set has changed since this page was "
-                                  "opened.\rClose this page and open it again from the "
-                                  "test page to probe the network.")});
+                   QStringLiteral("The inputs or outputs of the training set have changed since "
+                                  "this page was opened.\rClose this page and open it again from "
+                                  "the test page to probe the network.")});
     return false;
 }
 

@@ -26,6 +26,8 @@ public:
 
     // The record as its bytes stand: blocks with CR LF line ends, the newest first.
     QString Record() const;
+    // The spinner follows a new training set of the same shape.
+    void OnActivated() override;
 
 private:
     void createHeading();
@@ -35,13 +37,14 @@ private:
     void setTabOrder();
 
     void probe();
-    bool trainingSetUnchanged();
+    bool followTrainingSet();
     std::optional<std::int32_t> chosenPattern();
     void printRecord();
     void clearRecord();
 
     AnalysisServices& services_;
-    std::int32_t patternsAtLoad_ = 0; // NumPatterns when the page opened
+    std::int32_t inputsAtLoad_ = 0;  // NumInputs when the page opened
+    std::int32_t outputsAtLoad_ = 0; // NumOutputs when the page opened
 
     QLabel* Label2 = nullptr;
     QLabel* PatternLabel = nullptr;

@@ -168,11 +168,14 @@ void WriteSseHistory(ReportText& out, const NetworkState& state) {
     out.Line(QStringLiteral("Network SSE as a function of sweeps of training was:"));
     out.HyphenRule();
     out.Line(QStringLiteral("Sweeps") + kTab + QStringLiteral("Network SSE"));
-    const std::int32_t rows = std::min(state.SseRecordCount, kMaxHistoryRows);
+    const std::int32_t rows = state.SseRowsInUse();
     for (std::int32_t k = 1; k <= rows; ++k) {
-        const auto& row = state.SseHistory[static_cast<std::size_t>(k)];
-        out.HistoryRow(StandardForm(row[1], out.Locale()) + kTab +
-                       ScientificForm(row[2], out.Locale()));
+        const SseRecord& row = state.SseHistory[static_cast<std::size_t>(k)];
+        out.HistoryRow(StandardForm(row.Epoch, out.Locale()) + kTab +
+                       ScientificForm(row.Sse, out.Locale()));
+    }
+    if (state.SseHistoryCut) {
+        out.Line(HistoryCutNote(out.Locale()));
     }
     out.EqualsRule();
 }
@@ -189,11 +192,17 @@ qsizetype EstimatedLength(const NetworkState& state, const ReportSections& secti
     cells += is(ReportSection::ConnectionWeights)
                  ? (qsizetype(state.NumInputs) + 3) * state.NumOutputs
                  : 0;
-    cells += is(ReportSection::SseHistory) ? 2 * qsizetype(state.SseRecordCount) : 0;
+    cells += is(ReportSection::SseHistory) ? 2 * qsizetype(state.SseRowsInUse()) : 0;
     return 2048 + cells * 8 + patterns * 16;
 }
 
 } // namespace
+
+QString HistoryCutNote(const QLocale& locale) {
+    return QStringLiteral("Only the first %1 rows of the SSE history were kept; later epochs were "
+                          "not recorded.")
+        .arg(locale.toString(kMaxHistoryRows));
+}
 
 std::optional<QByteArray> WriteReport(NetworkState& state, const ReportSections& sections,
                                       const Clock& clock, const QLocale& locale) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -37,6 +38,10 @@ using ReportSections = std::array<bool, kReportSectionCount>;
 // The sections chosen when the results page opens: general information, responses, errors
 // and weights.
 inline constexpr ReportSections kDefaultReportSections{false, true, true, true, true, false, false};
+
+// The line that tells a reader of the SSE history that rows past its largest size were
+// dropped; the report's SSE section and the graph page show it.
+QString HistoryCutNote(const QLocale& locale = QLocale());
 
 // The report's bytes. Recomputes Hits and TotalSse over all patterns (an evaluation sweep)
 // before any section is written; sections 2 and 3 present every pattern again, so the

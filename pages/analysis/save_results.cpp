@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -51,22 +53,51 @@ QString WithTxtEnding(const QString& name) {
     return name.right(4) == QStringLiteral(".txt") ? name : name + QStringLiteral(".txt");
 }
 
-// Writes `bytes` into `path` atomically; nothing when done, else the system's reason. An
-// earlier file of that name stays as it was unless the new one is complete.
-std::optional<QString> SaveBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+// Why a report could not be saved, and whether the file of that name may now be incomplete.
+struct SaveFailure {
+    QString reason;
+    bool mayBeIncomplete = false;
+};
+
+// Writes `bytes` through `file`, opened already; the failure when there is one.
+std::optional<SaveFailure> WriteAndCommit(QSaveFile& file, const QByteArray& bytes, bool inPlace) {
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    const int writeError = errno;
+    if (written != bytes.size()) {
+        // A short write (the disk filled up part way) leaves the device's error unset; the
+        // system's reason is then in errno.
+        const QString reason = file.error() == QFileDevice::NoError && writeError != 0
+                                   ? QString::fromLocal8Bit(std::strerror(writeError))
+                                   : file.errorString();
         file.cancelWriting();
-        return reason;
+        return SaveFailure{reason, inPlace};
     }
     if (!file.commit()) {
-        return file.errorString();
+        return SaveFailure{file.errorString(), inPlace};
     }
     return std::nullopt;
+}
+
+// Writes `bytes` into `path` atomically: an earlier file of that name stays as it was unless
+// the new one is complete. The atomic write needs a temporary file beside the report; where the
+// folder refuses new files but the earlier report itself may be written, the report is
+// written in place instead, and a failure part way may then leave that file incomplete.
+std::optional<SaveFailure> SaveBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        return WriteAndCommit(file, bytes, false);
+    }
+    const QString reason = file.errorString();
+    if (!QFileInfo(path).isFile()) {
+        return SaveFailure{reason, false};
+    }
+    QSaveFile inPlace(path);
+    inPlace.setDirectWriteFallback(true);
+    if (!inPlace.open(QIODevice::WriteOnly)) {
+        return SaveFailure{reason, false}; // nothing was written
+    }
+    return WriteAndCommit(inPlace, bytes, true);
 }
 
 } // namespace
@@ -256,19 +287,24 @@ bool SaveResults::confirmOverwrite() {
 }
 
 // The statistics are recomputed and the whole report built before the file is touched; the
-// file then appears complete or not at all.
+// file then appears complete or not at all, unless it has to be written in place (SaveBytes).
 void SaveResults::writeReportTo(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     showFileName(name + QStringLiteral(" being saved..."), kSavingRed);
     FileNameLabel->repaint();
     const std::optional<QByteArray> report =
         WriteReport(App().State(), ChosenSections(), *services_.clock);
-    const std::optional<QString> failure =
-        report ? SaveBytes(path, *report) : QStringLiteral("the report could not be made");
+    const std::optional<SaveFailure> failure =
+        report ? SaveBytes(path, *report)
+               : SaveFailure{QStringLiteral("the report could not be made"), false};
     if (failure) {
         showFileName(name, QColor());
-        refuse(QStringLiteral("The report could not be saved as \"%1\": %2.")
-                   .arg(QDir::toNativeSeparators(path), *failure));
+        QString text = QStringLiteral("The report could not be saved as \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(path), failure->reason);
+        if (failure->mayBeIncomplete) {
+            text += QStringLiteral("\rThe file was being written in place and may be incomplete.");
+        }
+        refuse(text);
         return;
     }
     showFileName(name + QStringLiteral(" has been saved!"), kSavedGreen);

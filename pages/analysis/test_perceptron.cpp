@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 
 #include "form_frame.h"
 #include "page_parts.h"
@@ -24,10 +26,44 @@ enum ContinueEntry { kResetWeights = 0, kKeepWeights = 1, kNewProblem = 2, kTest
 
 const QString kNothingSelected = QStringLiteral("No method for continuing has been selected!");
 
+// Draws a frame two pixels wide around the current entry while its list has the keyboard
+// focus, whatever the style does with focus, so the entry Enter and Space act on is plain to
+// see: in the highlight colour, or in the highlighted-text colour on a selected entry.
+class CurrentEntryFrame final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!option.state.testFlag(QStyle::State_HasFocus)) {
+            return;
+        }
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight),
+                 kFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const qreal inset = kFrameWidth / 2.0;
+        painter->drawRect(QRectF(option.rect).adjusted(inset, inset, -inset, -inset));
+        painter->restore();
+    }
+
+    static constexpr int kFrameWidth = 2;
+};
+
 // The selected entry's index, or -1.
 int SelectedRow(const QListWidget* list) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+// Enter, the keypad's Enter and Space choose the current entry, as a double click does.
+bool IsChoosingKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
 } // namespace
@@ -112,7 +148,8 @@ QListWidget* TestPerceptron::createList(const char* name, const QStringList& ent
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The list's own double click (also on its empty part) and Enter start the action.
+    list->setItemDelegate(new CurrentEntryFrame(list));
+    // The list's own double click (also on its empty part), Enter and Space start the action.
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     PlaceInTwips(list, kLeft, top, kWidth, height);
@@ -132,11 +169,14 @@ bool TestPerceptron::eventFilter(QObject* watched, QEvent* event) {
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick &&
                              watched == list->viewport() &&
                              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    const bool enter = event->type() == QEvent::KeyPress && watched == list &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-    if (!doubleClick && !enter) {
+    const bool key = event->type() == QEvent::KeyPress && watched == list &&
+                     IsChoosingKey(static_cast<QKeyEvent*>(event)->key());
+    if (!doubleClick && !key) {
         return TrainerPage::eventFilter(watched, event);
+    }
+    // A key acts on the current entry (the framed one), selected or not.
+    if (key && list->currentRow() >= 0) {
+        list->setCurrentRow(list->currentRow(), QItemSelectionModel::ClearAndSelect);
     }
     if (list == TestList) {
         testListChosen();

@@ -1,7 +1,7 @@
 // TestPerceptron: the hub after training. One list opens the pages that examine the trained
 // network (probe, results report, SSE graph); the other goes on (start over, continue with
 // the present weights, train on a new problem, test on a new problem). Every action is
-// started by a double click on a list entry, or Enter on it.
+// started by a double click on a list entry, or Enter or Space on the current entry.
 #pragma once
 
 #include "trainer_app.h"

@@ -1,5 +1,6 @@
 #include "file_lists.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,6 +15,31 @@
 
 namespace talverwick {
 
+namespace {
+
+bool HasDriveLetter(const QString& path) {
+    return path.size() >= 2 && path.at(0).isLetter() && path.at(1) == QLatin1Char(':');
+}
+
+} // namespace
+
+QStringList DriveRoots(const QStringList& mountTable, const QString& programFolder) {
+    const QString folder = QDir::fromNativeSeparators(programFolder);
+    const QString ownRoot =
+        HasDriveLetter(folder) ? folder.left(2) + QLatin1Char('/') : QDir::rootPath();
+    QStringList roots{QDir::rootPath()};
+    for (const QString& root : QStringList{ownRoot} + mountTable) {
+        // Drive letters name the same drive in either case.
+        const Qt::CaseSensitivity letterCase =
+            HasDriveLetter(root) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (!root.isEmpty() && !roots.contains(root, letterCase)) {
+            roots << root;
+        }
+    }
+    std::sort(roots.begin() + 1, roots.end());
+    return roots;
+}
+
 DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     Fill();
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -25,15 +51,13 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
 }
 
 void DriveList::Fill() {
-    QStringList roots{QDir::rootPath()};
+    QStringList mountTable;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (volume.isValid() && volume.isReady() && !roots.contains(root)) {
-            roots << root;
+        if (volume.isValid() && volume.isReady()) {
+            mountTable << volume.rootPath();
         }
     }
-    std::sort(roots.begin() + 1, roots.end());
-    for (const QString& root : roots) {
+    for (const QString& root : DriveRoots(mountTable, QCoreApplication::applicationDirPath())) {
         addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), QDir::toNativeSeparators(root),
                 root);
     }
@@ -140,9 +164,9 @@ void FileList::Refresh() {
     const QString selected = FileName();
     clear();
     const QDir dir(path_);
-    // Without QDir::CaseSensitive the patterns ignore letter case.
-    addItems(dir.entryList(patterns_, QDir::Files | QDir::Readable | QDir::Hidden,
-                           QDir::Name | QDir::IgnoreCase));
+    // Without QDir::CaseSensitive the patterns ignore letter case. Files that cannot be read
+    // are listed too: choosing one lets the reader say why it cannot be opened.
+    addItems(dir.entryList(patterns_, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
     if (!selected.isEmpty()) {
         SelectFile(selected);
     }

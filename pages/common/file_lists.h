@@ -14,7 +14,12 @@ class TrainerApp;
 class DirList;
 class FileList;
 
-// The mounted volumes of the machine, "/" first; one is current.
+// The drives a page offers: the root folder first, then, sorted, the root of the drive that holds
+// programFolder and every root in the mount table. The mount table may leave out the root folder
+// (in a chroot and in many containers) or be empty; the list never does.
+QStringList DriveRoots(const QStringList& mountTable, const QString& programFolder);
+
+// The mounted volumes of the machine and the program's own drive, "/" first; one is current.
 class DriveList final : public QComboBox {
     Q_OBJECT
 public:

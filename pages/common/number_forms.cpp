@@ -207,6 +207,124 @@ QString GeneralMagnitude(const SignificantDigits& rounded, const QLocale& locale
            QString::fromLatin1(digits.substr(fractionStart));
 }
 
+// A box text taken apart: the number in the C form, and how its digits were written.
+struct BoxNumberText {
+    std::string plain;            // sign, digits, "." and exponent, ready for std::from_chars
+    qsizetype wholeDigits = 0;    // digits before the decimal separator
+    bool wholeIsZero = true;      // every digit before the decimal separator is 0 (or none)
+    bool periodSeparator = false; // the decimal separator written was a period
+    qsizetype fractionDigits = 0; // digits after the decimal separator
+};
+
+// Reads `text` from `position` on, moving past what it recognises.
+class BoxTextScanner {
+public:
+    BoxTextScanner(QStringView text, const QLocale& locale)
+        : text_(text), zeroDigit_(locale.zeroDigit()) {}
+
+    bool AtEnd() const { return position_ == text_.size(); }
+
+    // Moves past `token` when the text goes on with it.
+    bool Take(const QString& token) {
+        if (token.isEmpty() || !text_.mid(position_).startsWith(token)) {
+            return false;
+        }
+        position_ += token.size();
+        return true;
+    }
+
+    // The value of the digit at the position (ASCII or the locale's own digits), moving past it.
+    std::optional<char> TakeDigit() {
+        if (AtEnd()) {
+            return std::nullopt;
+        }
+        const QChar c = text_.at(position_);
+        int value = -1;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            value = c.unicode() - u'0';
+        } else if (zeroDigit_.size() == 1 && c.unicode() >= zeroDigit_.at(0).unicode() &&
+                   c.unicode() <= zeroDigit_.at(0).unicode() + 9) {
+            value = c.unicode() - zeroDigit_.at(0).unicode();
+        }
+        if (value < 0) {
+            return std::nullopt;
+        }
+        ++position_;
+        return static_cast<char>('0' + value);
+    }
+
+    // A sign ("+", "-" or the locale's own); '-' or '+' when one was taken.
+    std::optional<char> TakeSign(const QLocale& locale) {
+        if (Take(QStringLiteral("-")) || Take(locale.negativeSign())) {
+            return '-';
+        }
+        if (Take(QStringLiteral("+")) || Take(locale.positiveSign())) {
+            return '+';
+        }
+        return std::nullopt;
+    }
+
+private:
+    QStringView text_;
+    QString zeroDigit_;
+    qsizetype position_ = 0;
+};
+
+// A sign, digits with at most one decimal separator (the locale's or a period) and at least
+// one digit, then an optional exponent: "e" or "E", a sign and digits. Group separators and
+// anything else refuse the text.
+std::optional<BoxNumberText> ScanBoxNumber(QStringView text, const QLocale& locale) {
+    BoxNumberText number;
+    BoxTextScanner scan(text, locale);
+    if (scan.TakeSign(locale) == '-') {
+        number.plain += '-';
+    }
+    while (const std::optional<char> digit = scan.TakeDigit()) {
+        number.plain += *digit;
+        ++number.wholeDigits;
+        number.wholeIsZero = number.wholeIsZero && *digit == '0';
+    }
+    const bool localeSeparator = scan.Take(locale.decimalPoint());
+    number.periodSeparator = !localeSeparator && scan.Take(QStringLiteral("."));
+    if (localeSeparator || number.periodSeparator) {
+        number.periodSeparator =
+            number.periodSeparator || locale.decimalPoint() == QStringLiteral(".");
+        number.plain += '.';
+        while (const std::optional<char> digit = scan.TakeDigit()) {
+            number.plain += *digit;
+            ++number.fractionDigits;
+        }
+    }
+    if (number.wholeDigits + number.fractionDigits == 0) {
+        return std::nullopt;
+    }
+    if (scan.Take(QStringLiteral("e")) || scan.Take(QStringLiteral("E"))) {
+        number.plain += 'e';
+        if (scan.TakeSign(locale) == '-') {
+            number.plain += '-';
+        }
+        qsizetype exponentDigits = 0;
+        while (const std::optional<char> digit = scan.TakeDigit()) {
+            number.plain += *digit;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0) {
+            return std::nullopt;
+        }
+    }
+    if (!scan.AtEnd()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Where the locale groups digits with a period, "1.000" may mean one thousand or one: a
+// period followed by exactly three digits after a whole part other than 0 is not read at all.
+bool IsAmbiguousGrouping(const BoxNumberText& number, const QLocale& locale) {
+    return locale.groupSeparator() == QStringLiteral(".") && number.periodSeparator &&
+           number.fractionDigits == 3 && number.wholeDigits > 0 && !number.wholeIsZero;
+}
+
 // Round half to even, exact for every double.
 double RoundHalfToEven(double value) {
     const double lower = std::floor(value);
@@ -273,9 +391,14 @@ std::optional<double> ParseBoxNumber(const QString& text, const QLocale& locale)
     if (text.size() > kMaxBoxNumberLength) {
         return std::nullopt;
     }
-    bool ok = false;
-    const double value = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value)) {
+    const std::optional<BoxNumberText> number = ScanBoxNumber(text.trimmed(), locale);
+    if (!number || IsAmbiguousGrouping(*number, locale)) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const char* const end = number->plain.data() + number->plain.size();
+    const auto [stop, error] = std::from_chars(number->plain.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

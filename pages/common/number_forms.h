@@ -39,7 +39,12 @@ QString ShortestForm(double value, const QLocale& locale = QLocale());
 // Longest box text read as a number; a longer text is refused without being read.
 inline constexpr qsizetype kMaxBoxNumberLength = 1000;
 
-// A finite number typed in the locale's form (blanks around it allowed), else nothing.
+// A finite number typed into a box (blanks around it allowed), else nothing. The decimal
+// separator is the locale's or a period; group separators are never accepted, so "1,234.5" and
+// "1.234,5" are refused everywhere. An exponent ("1.5e3") and the locale's signs and digits
+// are read too. Where the locale's group separator is a period, a text whose only separator is
+// a period followed by exactly three digits after a whole part other than 0 ("1.000",
+// "-10.000") could mean a thousand as well as one, and is refused; "0.250" and "2.5" are not.
 std::optional<double> ParseBoxNumber(const QString& text, const QLocale& locale = QLocale());
 
 // A box number rounded to the nearest integer, halves to even; nothing outside the 32-bit range.

@@ -18,11 +18,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "message_boxes.h"
 #include "network_state.h"
 #include "random_source.h"
+#include "run_driver.h"
 
 namespace talverwick {
 
@@ -66,6 +68,15 @@ private:
     TrainerApp& app_;
 };
 
+// What the setup page finds again when it is created anew on a network it keeps.
+struct SetupRecord {
+    // The network has been trained or re-evaluated since its units and weights were sized, so
+    // the status boxes have its numbers to show.
+    bool NetworkEvaluated = false;
+    // The box texts and ending ticks of the last run that took place.
+    std::optional<SetupBoxes> LastRunBoxes;
+};
+
 // The seams to the world outside the program. Tests put doubles in their place.
 struct Services {
     std::unique_ptr<MessageBoxes> messages;
@@ -91,6 +102,8 @@ public:
 
     // Result of the last shape check of the generalization page; outlives that page.
     bool NewFileShapeMismatch = false;
+    // The setup page's record of the network and its last run; outlives that page.
+    SetupRecord Setup;
 
     // Tells the application how to create a page. Each page library registers its pages
     // (RegisterSetupPages, RegisterAnalysisPages), so libraries need not know each other.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "authors_notice.h"
 #include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
@@ -56,7 +57,7 @@ void LoadFile::createTitles() {
     FileLabel->setObjectName(QStringLiteral("FileLabel"));
     FileLabel->setAlignment(Qt::AlignCenter);
     PlaceInTwips(FileLabel, kListLeft, 840, width, 300);
-    Label3 = new QLabel(QStringLiteral("Talverwick Lite \u2014 Perceptron Training Program"), this);
+    Label3 = new QLabel(AuthorsNotice(), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignCenter);
     PlaceInTwips(Label3, kListLeft, 8280, width, 300);

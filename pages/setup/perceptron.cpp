@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "authors_notice.h"
 #include "box_numbers.h"
 #include "form_frame.h"
 #include "hundredths_slider.h"
@@ -97,7 +98,7 @@ void Perceptron::createTitles() {
     FileLabel = createLabel("FileLabel", kLeftColumn, 570, kFullWidth);
     FileLabel->setAlignment(Qt::AlignCenter);
     Label3 = createLabel("Label3", kLeftColumn, 8520, kFullWidth);
-    Label3->setText(QStringLiteral("Talverwick Lite \u2014 Perceptron Training Program"));
+    Label3->setText(AuthorsNotice());
     Label3->setAlignment(Qt::AlignCenter);
 }
 
@@ -273,7 +274,12 @@ void Perceptron::createRunDisplay() {
     PlaceInTwips(EpochProgress, kRightColumn, 5160, kRightWidth, 300);
     EpochProgress->hide();
     display_ = std::make_unique<SetupRunDisplay>(
-        *this, RunControls{Picture1.get(), EpochProgress, TestRecall, Continue, StopTraining});
+        *this, RunControls{Picture1.get(),
+                           EpochProgress,
+                           TestRecall,
+                           Continue,
+                           StopTraining,
+                           {SweepsBox, LRateBox, PrintSweepsBox, MinErrorBox}});
 }
 
 void Perceptron::setKeyboardOrder() {
@@ -336,11 +342,30 @@ QLabel* Perceptron::createLabel(const char* name, int left, int top, int width, 
 
 // ---- Page load and activation ------------------------------------------------------------
 
+// A page created on a network that is kept (NewRunFlag 0 after a run) shows the settings the
+// network was trained with; otherwise it starts from the defaults.
 void Perceptron::putDefaultsInPlace() {
     NetworkState& state = State();
-    if (state.NewRunFlag == 1) {
-        state.AllocateNetwork();
+    SetupRecord& record = App().Setup;
+    if (state.NewRunFlag != 1 && record.NetworkEvaluated) {
+        showKeptSettings(record);
+    } else {
+        if (state.NewRunFlag == 1) {
+            state.AllocateNetwork();
+            record = SetupRecord();
+        }
+        putDefaultSettings();
     }
+    PlaceSliderFromBox(LRateSlider, LRateBox);
+    PlaceSliderFromBox(MinErrorSlider, MinErrorBox);
+    FileLabel->setText(QStringLiteral("Training: ") +
+                       QString::fromStdString(state.TrainingFileName));
+    EpochProgress->hide();
+    frame_->ApplyLoadRule();
+}
+
+void Perceptron::putDefaultSettings() {
+    NetworkState& state = State();
     state.LearningRule = kRuleDelta;
     OptionDelta[0]->setChecked(true);
     state.RandomizeOrder = true;
@@ -355,30 +380,61 @@ void Perceptron::putDefaultsInPlace() {
     state.MinStartThreshold = 0.0;
     state.MaxStartThreshold = 0.0;
     state.ThresholdSign = kSignBoth;
-    PlaceSliderFromBox(LRateSlider, LRateBox);
-    PlaceSliderFromBox(MinErrorSlider, MinErrorBox);
-    FileLabel->setText(QStringLiteral("Training: ") +
-                       QString::fromStdString(state.TrainingFileName));
-    EpochProgress->hide();
-    frame_->ApplyLoadRule();
 }
 
+void Perceptron::showKeptSettings(const SetupRecord& record) {
+    const NetworkState& state = State();
+    for (std::size_t k = 0; k < OptionDelta.size(); ++k) {
+        if (state.LearningRule == kRules[k].rule) {
+            OptionDelta[k]->setChecked(true);
+        }
+    }
+    (state.RandomizeOrder ? OptionRandom : OptionNotRandom)->setChecked(true);
+    (state.FreezeThresholds ? OptionFreeze : OptionNoFreeze)->setChecked(true);
+    const bool defaultWeights =
+        state.MinStartWeight == 0.0 && state.MaxStartWeight == 0.1 && state.WeightSign == kSignBoth;
+    (defaultWeights ? OptionDefaultWts : OptionNoDefaultWts)->setChecked(true);
+    const bool defaultThresholds = state.MinStartThreshold == 0.0 &&
+                                   state.MaxStartThreshold == 0.0 &&
+                                   state.ThresholdSign == kSignBoth;
+    (defaultThresholds ? OptionDefaultBias : OptionNoDefaultBias)->setChecked(true);
+    if (record.LastRunBoxes) {
+        const SetupBoxes& boxes = *record.LastRunBoxes;
+        SweepsBox->setText(QString::fromStdString(boxes.SweepsBox));
+        LRateBox->setText(QString::fromStdString(boxes.LRateBox));
+        PrintSweepsBox->setText(QString::fromStdString(boxes.PrintSweepsBox));
+        MinErrorBox->setText(QString::fromStdString(boxes.MinErrorBox));
+        for (std::size_t k = 0; k < Check1.size(); ++k) {
+            Check1[k]->setChecked(boxes.Check1[k] == 1);
+        }
+    }
+    Continue->show();
+    TestRecall->show();
+}
+
+// Once the network has been trained or re-evaluated, the status boxes show its numbers; a
+// run's final display stays as long as it holds them.
 void Perceptron::OnActivated() {
     NetworkState& state = State();
-    if (state.RecomputeOnActivate == 1) {
-        // A network that does not fit the training set has nothing sensible to evaluate.
-        if (state.NetworkMatchesTrainingSet()) {
-            EvaluationSweep(state);
+    SetupRecord& record = App().Setup;
+    bool recomputed = false;
+    // A network that does not fit the training set has nothing sensible to evaluate.
+    if (state.RecomputeOnActivate == 1 && state.NetworkMatchesTrainingSet()) {
+        EvaluationSweep(state);
+        record.NetworkEvaluated = true;
+        recomputed = true;
+    }
+    refreshLabels();
+    if (record.NetworkEvaluated) {
+        if (recomputed || !Picture1->ShowsNumbersOf(currentStatus())) {
+            refreshStatusBoxes();
         }
+        Picture1->SetVisible(true);
     } else {
         Picture1->SetVisible(false);
         Picture1->Clear();
         Picture1->SetBackground(3, BoxColour::ButtonFace);
         Picture1->SetBackground(4, BoxColour::ButtonFace);
-    }
-    refreshLabels();
-    if (state.NewRunFlag != 1) {
-        refreshStatusBoxes();
     }
     EpochProgress->hide();
     frame_->ApplyLoadRule();
@@ -400,13 +456,19 @@ void Perceptron::refreshLabels() {
                            QString::fromStdString(state.ThresholdSign));
 }
 
-void Perceptron::refreshStatusBoxes() {
+StatusLines Perceptron::currentStatus() const {
     const NetworkState& state = State();
     StatusLines lines;
     lines.Epochs = state.EpochCount;
     lines.TotalSse = state.TotalSse;
     lines.Hits = state.Hits;
     lines.Misses = state.TotalResponses - state.Hits;
+    return lines;
+}
+
+void Perceptron::refreshStatusBoxes() {
+    const NetworkState& state = State();
+    StatusLines lines = currentStatus();
     lines.HitsBackground =
         state.Hits == state.TotalResponses ? StatusBackground::Green : StatusBackground::Red;
     Picture1->Show(lines);
@@ -448,12 +510,13 @@ void Perceptron::runTraining(bool continueRun) {
         SetupRunDisplay& display;
         ~EndOfRun() { display.Finish(); }
     } endOfRun{*display_};
-    if (continueRun) {
-        talverwick::ContinueTraining(State(), boxes, seams);
-    } else {
-        talverwick::StartTraining(State(), boxes, seams);
-    }
+    const bool ran = continueRun ? talverwick::ContinueTraining(State(), boxes, seams)
+                                 : talverwick::StartTraining(State(), boxes, seams);
     writeCorrections(given, boxes);
+    if (ran) {
+        App().Setup.NetworkEvaluated = true;
+        App().Setup.LastRunBoxes = given;
+    }
 }
 
 SetupBoxes Perceptron::boxesFromControls() const {

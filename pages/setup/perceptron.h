@@ -54,6 +54,8 @@ private:
     void createRunDisplay();
     void setKeyboardOrder();
     void putDefaultsInPlace();
+    void putDefaultSettings();
+    void showKeptSettings(const SetupRecord& record);
 
     QGroupBox* createGroup(const char* name, const QString& title, int left, int top, int width,
                            int height);
@@ -66,6 +68,7 @@ private:
     void checkMaximumEpochs();
     void refreshLabels();
     void refreshStatusBoxes();
+    StatusLines currentStatus() const;
     void runTraining(bool continueRun);
     SetupBoxes boxesFromControls() const;
     void writeCorrections(const SetupBoxes& given, const SetupBoxes& corrected);

@@ -1,9 +1,11 @@
 #include "setup_run_display.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "hundredths_slider.h"
 #include "message_boxes.h"
 #include "status_boxes.h"
 #include "trainer_app.h"
@@ -94,6 +96,18 @@ void SetupRunDisplay::ShowMessage(RunMessageIcon icon, std::string_view title,
     request.title = FromUtf8(title);
     request.text = FromUtf8(text);
     page_.App().Message(&page_, request);
+}
+
+void SetupRunDisplay::RefuseBoxText(const BoxTextRefusal& refusal) {
+    const QString example = BoxTakesWholeNumbers(refusal.Box)
+                                ? QString::fromStdString(BoxExampleText(refusal.Box))
+                                : TwoDecimalsText(BoxExample(refusal.Box));
+    ShowMessage(RunMessageIcon::Exclamation, BoxTitle(refusal.Box),
+                BoxTextRefusalText(refusal, example.toStdString()));
+    if (QLineEdit* box = controls_.Boxes[static_cast<std::size_t>(refusal.Box)]) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
 }
 
 bool SetupRunDisplay::StopRequested() {

@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <array>
 #include <optional>
 
 #include "run_driver.h"
 
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -25,6 +27,8 @@ struct RunControls {
     QPushButton* TestRecall = nullptr; // shown with Continue after a run
     QPushButton* Continue = nullptr;
     QPushButton* StopTraining = nullptr; // shown only while a run goes
+    // SweepsBox, LRateBox, PrintSweepsBox and MinErrorBox, in the order of SetupBox.
+    std::array<QLineEdit*, 4> Boxes{};
 };
 
 // The page's RunDisplay. While a run goes (from the moment the driver accepts the settings
@@ -48,6 +52,9 @@ public:
     void HideProgress() override;
     void SetRunButtonsVisible(bool visible) override;
     void ShowMessage(RunMessageIcon icon, std::string_view title, std::string_view text) override;
+    // The message names the box with an example in the page's number form; then the box has
+    // the focus with its text selected.
+    void RefuseBoxText(const BoxTextRefusal& refusal) override;
     bool StopRequested() override;
 
     // True between the start and the end of a run.

@@ -69,6 +69,7 @@ void StatusBoxes::Clear() {
     for (QLabel* box : boxes_) {
         box->clear();
     }
+    shown_.reset();
 }
 
 void StatusBoxes::SetVisible(bool visible) {
@@ -106,6 +107,12 @@ void StatusBoxes::Show(const StatusLines& lines) {
     }
     Box(4)->setText(HitsText(lines.Hits));
     Box(5)->setText(MissesText(lines.Misses));
+    shown_ = lines;
+}
+
+bool StatusBoxes::ShowsNumbersOf(const StatusLines& lines) const {
+    return shown_ && shown_->Epochs == lines.Epochs && shown_->TotalSse == lines.TotalSse &&
+           shown_->Hits == lines.Hits && shown_->Misses == lines.Misses;
 }
 
 } // namespace talverwick

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "run_driver.h"
 
@@ -46,8 +47,12 @@ public:
     // not Keep. Line 3 stays empty when the lines carry no change in SSE.
     void Show(const StatusLines& lines);
 
+    // True when the boxes show the epochs, total SSE, hits and misses of `lines`.
+    bool ShowsNumbersOf(const StatusLines& lines) const;
+
 private:
     std::array<QLabel*, kCount> boxes_{};
+    std::optional<StatusLines> shown_; // what Show wrote since the last Clear
 };
 
 } // namespace talverwick

@@ -49,10 +49,9 @@ inline void FillFixedNetwork(NetworkState& state) {
     state.MinStartThreshold = 0;
     state.MaxStartThreshold = 0;
     state.ThresholdSign = kSignPos;
-    state.SseRecordCount = 3;
-    state.SseHistory[1] = {0, 0, 3.5};
-    state.SseHistory[2] = {0, 100, 0.427};
-    state.SseHistory[3] = {0, 1500, 0.000123};
+    state.StartSseHistory(3.5);
+    state.AppendSseRow(100, 0.427);
+    state.AppendSseRow(1500, 0.000123);
 }
 
 } // namespace talverwick::testing

@@ -1,14 +1,20 @@
 // The probe page: record blocks newest first with the box text as shown, refused pattern
-// numbers and training sets, the spinner's limits, clearing and printing.
+// numbers and training sets of another shape, a new file of the same shape followed, the
+// spinner's limits, clearing and printing.
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <QListWidget>
+
 #include "analysis_test_support.h"
+#include "file_lists.h"
 #include "fixed_network.h"
+#include "learning.h"
 #include "probe_network.h"
+#include "training_file.h"
 #include "up_down_spinner.h"
 
 namespace talverwick::testing {
@@ -82,20 +88,30 @@ TEST_F(ProbeNetworkTest, PatternNumberOutsideOneToNumPatterns_IsRefusedWithMessa
     }
 }
 
-// A new problem loaded while the page stays open: the page must not read past its arrays.
-TEST_F(ProbeNetworkTest, TrainingSetChangedSinceOpening_IsRefusedWithMessage) {
+// A training set of another shape while the page stays open: the page must not read past its
+// arrays, and its record belongs to the network it was opened on.
+TEST_F(ProbeNetworkTest, InputsOrOutputsChangedSinceOpening_AreRefusedWithMessage) {
     struct Case {
         const char* why;
         void (*change)(NetworkState&);
     };
     const Case cases[] = {
-        {"another count of patterns",
-         [](NetworkState& s) {
-             s.NumPatterns = 2;
-             s.PatternOrder.resize(3);
-         }},
         {"units no longer match the set", [](NetworkState& s) { s.NumInputs = 3; }},
+        {"another network of three inputs",
+         [](NetworkState& s) {
+             s.NumInputs = 3;
+             s.InputPatterns = Table2D<double>(3, 3);
+             s.AllocateNetwork();
+         }},
+        {"another network of one output",
+         [](NetworkState& s) {
+             s.NumOutputs = 1;
+             s.TotalResponses = 3;
+             s.DesiredOutputs = Table2D<double>(3, 1);
+             s.AllocateNetwork();
+         }},
     };
+    Probe(QStringLiteral("2"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         FillFixedNetwork(State());
@@ -104,8 +120,9 @@ TEST_F(ProbeNetworkTest, TrainingSetChangedSinceOpening_IsRefusedWithMessage) {
         Probe(QStringLiteral("1"));
         ASSERT_EQ(messages_->shown.size(), 1u);
         EXPECT_TRUE(messages_->shown[0].text.startsWith(
-            QStringLiteral("The training set has changed since this page was opened.")));
-        EXPECT_TRUE(page_->Record().isEmpty());
+            QStringLiteral("The inputs or outputs of the training set have changed since this "
+                           "page was opened.")));
+        EXPECT_EQ(page_->Record(), Block(2)); // kept
     }
 }
 
@@ -190,6 +207,85 @@ TEST_F(ProbeNetworkTest, PrinterErrorAnsweredNo_SavesNothing) {
         QStringLiteral("\"Probe Responses\" could not be printed on the printer \"Test Printer\": "
                        "out of paper.")));
     EXPECT_TRUE(pdfFiles_->asked.empty());
+}
+
+// "Test Current Network On A New Problem" with a file of the same inputs and outputs but
+// another number of patterns, read through the generalization page while the probe page stays
+// open: the probe page follows the new count and keeps its record.
+class ProbeAfterNewFileTest : public AnalysisPageTest {
+protected:
+    static QString Fixtures() { return QStringLiteral(TALVERWICK_ANALYSIS_FIXTURES); }
+
+    // A network trained on `file`, with the probe page open on it.
+    void OpenProbeOn(const char* file) {
+        const QString path = Fixtures() + QLatin1Char('/') + QString::fromLatin1(file);
+        ASSERT_FALSE(ReadTrainingFile(State(), path.toStdString()));
+        State().TrainingFileName = file;
+        State().AllocateNetwork();
+        State().Weights(2, 1).Weight = 1.0;
+        SetOutputTypes(State(), kTypeBinary, "Out");
+        App().Open(PageId::ProbeNetwork);
+    }
+    // Double-clicks `file` on the generalization page and reads it.
+    void ReadThroughGeneralizePage(const char* file) {
+        App().Open(PageId::Generalize);
+        ControlOf<DirList>(PageId::Generalize, QStringLiteral("Dir2"))->SetPath(Fixtures());
+        auto* files = ControlOf<FileList>(PageId::Generalize, QStringLiteral("File2"));
+        const QList<QListWidgetItem*> found = files->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const QPoint at = files->visualItemRect(found.first()).center();
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+        ControlOf<QPushButton>(PageId::Generalize, QStringLiteral("ReadNewFile"))->click();
+        Settle();
+        ASSERT_FALSE(IsOpen(PageId::Generalize));
+    }
+    QString Record() { return App().Find<ProbeNetwork>()->Record(); }
+    UpDownSpinner* Spinner() {
+        return ControlOf<UpDownSpinner>(PageId::ProbeNetwork, QStringLiteral("PatternUpDown"));
+    }
+    void Probe(int p) {
+        ControlOf<QLineEdit>(PageId::ProbeNetwork, QStringLiteral("PatternBox"))
+            ->setText(QString::number(p));
+        ControlOf<QPushButton>(PageId::ProbeNetwork, QStringLiteral("PatternOK"))->click();
+    }
+};
+
+TEST_F(ProbeAfterNewFileTest, SameShapeOtherPatternCount_IsFollowedAndTheRecordKept) {
+    const struct {
+        const char* first;
+        int firstCount;
+        const char* next;
+        int nextCount;
+    } cases[] = {{"and_four.net", 4, "two_in_three_patterns.net", 3},
+                 {"two_in_three_patterns.net", 3, "and_four.net", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        ASSERT_NO_FATAL_FAILURE(OpenProbeOn(c.first));
+        ASSERT_EQ(Spinner()->Maximum(), c.firstCount);
+        Probe(c.firstCount);
+        const QString before = Record();
+        ASSERT_TRUE(before.startsWith(QStringLiteral("Pattern: %1\t").arg(c.firstCount)));
+
+        ASSERT_NO_FATAL_FAILURE(ReadThroughGeneralizePage(c.next));
+        ASSERT_EQ(State().NumPatterns, c.nextCount);
+        App().Open(PageId::ProbeNetwork); // the student comes back to the open page
+        EXPECT_EQ(Spinner()->Maximum(), c.nextCount);
+
+        messages_->shown.clear();
+        Probe(c.nextCount);
+        EXPECT_TRUE(messages_->shown.empty());
+        EXPECT_TRUE(Record().startsWith(QStringLiteral("Pattern: %1\t").arg(c.nextCount)));
+        EXPECT_TRUE(Record().endsWith(before));
+
+        Probe(c.nextCount + 1);
+        ASSERT_EQ(messages_->shown.size(), 1u);
+        EXPECT_EQ(messages_->shown[0].text,
+                  QStringLiteral("The pattern number must be a whole number from 1 to %1.")
+                      .arg(c.nextCount));
+        App().Close(PageId::ProbeNetwork);
+        Settle();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The hub after training: each list entry's flags and pages, the empty double click, Exit
 // Program and the close box.
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +25,18 @@ protected:
 
     QListWidget* List(const char* name) {
         return ControlOf<QListWidget>(PageId::TestPerceptron, QString::fromLatin1(name));
+    }
+
+    // Gives the list the keyboard focus in the active hub window, as Tab would.
+    QListWidget* FocusList(const char* name) {
+        QWidget* page = App().Find(PageId::TestPerceptron);
+        EXPECT_NE(page, nullptr);
+        page->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+        QListWidget* list = List(name);
+        list->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(list->hasFocus());
+        return list;
     }
 
     // Selects the entry and double-clicks it.
@@ -108,6 +121,87 @@ TEST_F(TestPerceptronTest, EnterOnSelectedEntry_ActsLikeDoubleClick) {
     list->setCurrentRow(2);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_TRUE(IsOpen(PageId::PlotSSEdata));
+}
+
+// A key on a list that was only given the focus: its first entry is current, none selected.
+struct KeyCase {
+    const char* name;
+    const char* list;
+    Qt::Key key;
+    PageId opened; // a page the first entry opens
+    bool hubStaysOpen;
+    std::int32_t newRunFlag;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChoosingKeyTest : public TestPerceptronTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ChoosingKeyTest, KeyOnCurrentFirstEntry_ActsOnIt) {
+    QListWidget* list = FocusList(GetParam().list);
+    ASSERT_EQ(list->currentRow(), 0);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    QTest::keyClick(list, GetParam().key);
+    Settle();
+    EXPECT_TRUE(messages_->shown.empty()) << messages_->shown[0].text.toStdString();
+    EXPECT_TRUE(IsOpen(GetParam().opened));
+    EXPECT_EQ(IsOpen(PageId::TestPerceptron), GetParam().hubStaysOpen);
+    EXPECT_EQ(State().NewRunFlag, GetParam().newRunFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChoosingKeyTest,
+    ::testing::Values(
+        KeyCase{"ReturnOnTestList", "TestList", Qt::Key_Return, P::ProbeNetwork, true, kUntouched},
+        KeyCase{"EnterOnTestList", "TestList", Qt::Key_Enter, P::ProbeNetwork, true, kUntouched},
+        KeyCase{"SpaceOnTestList", "TestList", Qt::Key_Space, P::ProbeNetwork, true, kUntouched},
+        KeyCase{"ReturnOnContinueList", "ContinueList", Qt::Key_Return, P::Perceptron, false, 1},
+        KeyCase{"SpaceOnContinueList", "ContinueList", Qt::Key_Space, P::Perceptron, false, 1}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TestPerceptronTest, ArrowThenSpace_ActsOnTheEntryMovedTo) {
+    QListWidget* list = FocusList("TestList");
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(IsOpen(PageId::PlotSSEdata));
+    EXPECT_FALSE(IsOpen(PageId::ProbeNetwork));
+}
+
+// The share of the pixels on the inner edge of `rect` in `image` that have exactly `colour`.
+double EdgeShare(const QImage& image, const QRect& rect, const QColor& colour) {
+    int matching = 0;
+    int total = 0;
+    const auto count = [&](int x, int y) {
+        ++total;
+        matching += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        count(x, rect.top());
+        count(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        count(rect.left(), y);
+        count(rect.right(), y);
+    }
+    return total == 0 ? 0.0 : double(matching) / total;
+}
+
+TEST_F(TestPerceptronTest, FocusedList_FramesItsCurrentEntryInHighlightColour) {
+    QListWidget* list = FocusList("TestList");
+    ASSERT_EQ(list->currentRow(), 0);
+    const QImage image = list->viewport()->grab().toImage();
+    const auto pixels = [&](int row) {
+        const QRectF entry = list->visualItemRect(list->item(row));
+        const qreal scale = image.devicePixelRatio();
+        return QRectF(entry.topLeft() * scale, entry.size() * scale).toRect();
+    };
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+    EXPECT_GE(EdgeShare(image, pixels(0), highlight), 0.95);
+    EXPECT_LT(EdgeShare(image, pixels(1), highlight), 0.05); // not current: no frame
 }
 
 TEST_F(TestPerceptronTest, DoubleClickOnEmptyPartWithNothingSelected_ShowsMessageOnly) {

@@ -232,7 +232,7 @@ std::vector<ParseCase> ParseCases() {
         {"NegativeZero", "en_US", "-0", -0.0, 0},
         {"BlanksAround", "en_US", "  5  ", 5, 5},
         {"Exponent", "en_US", "1.5e3", 1500, 1500},
-        {"GroupSeparators", "en_US", "1,234.5", 1234.5, 1234},
+        {"GroupSeparators", "en_US", "1,234.5", std::nullopt, std::nullopt},
         {"CommaAsDecimalInEnglish", "en_US", "5,5", std::nullopt, std::nullopt},
         {"Empty", "en_US", "", std::nullopt, std::nullopt},
         {"OnlyBlanks", "en_US", "   ", std::nullopt, std::nullopt},
@@ -250,8 +250,8 @@ std::vector<ParseCase> ParseCases() {
         {"TooLongText", "C", "0.1" + zeros + "0", std::nullopt, std::nullopt},
         {"TenThousandDigits", "C", QString(10000, QLatin1Char('1')), std::nullopt, std::nullopt},
         {"GermanComma", "de_DE", "0,5", 0.5, 0},
-        {"GermanGroupSeparators", "de_DE", "1.234,5", 1234.5, 1234},
-        {"GermanRefusesMisplacedPoint", "de_DE", "5.5", std::nullopt, std::nullopt},
+        {"GermanGroupSeparators", "de_DE", "1.234,5", std::nullopt, std::nullopt},
+        {"GermanPeriodAsDecimal", "de_DE", "5.5", 5.5, 6},
     };
 }
 
@@ -277,6 +277,81 @@ INSTANTIATE_TEST_SUITE_P(Table, BoxTextTest, testing::ValuesIn(ParseCases()),
                          [](const testing::TestParamInfo<ParseCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// One box text read on desktops with a decimal period (C, en_US) and with a decimal comma
+// (de_DE grouping with a period, fr_FR grouping with a narrow no-break space).
+struct SeparatorCase {
+    const char* name;
+    const char* locale;
+    QString text;
+    std::optional<double> number;
+};
+
+std::vector<SeparatorCase> SeparatorCases() {
+    const QString narrowSpace(QChar(0x202F));
+    return {
+        {"C_Period", "C", "0.25", 0.25},
+        {"C_CommaIsNoDecimal", "C", "0,25", std::nullopt},
+        {"C_ThreeDecimals", "C", "1.000", 1.0},
+        {"C_GroupedThousand", "C", "1,000", std::nullopt},
+        {"English_Period", "en_US", "2.5", 2.5},
+        {"English_ThreeDecimals", "en_US", "1.000", 1.0},
+        {"English_CommaIsNoDecimal", "en_US", "2,5", std::nullopt},
+        {"English_GroupedThousand", "en_US", "1,000", std::nullopt},
+        {"English_GroupedWithDecimals", "en_US", "1,000.5", std::nullopt},
+        {"German_Comma", "de_DE", "0,25", 0.25},
+        {"German_Period", "de_DE", "0.25", 0.25},
+        {"German_CommaOneDecimal", "de_DE", "2,5", 2.5},
+        {"German_PeriodOneDecimal", "de_DE", "2.5", 2.5},
+        {"German_ZeroWholeThreeDecimals", "de_DE", "0.250", 0.25},
+        {"German_NoWholeThreeDecimals", "de_DE", ".250", 0.25},
+        {"German_NegativeZeroWholeThreeDecimals", "de_DE", "-0.250", -0.25},
+        {"German_CommaThreeDecimals", "de_DE", "1,000", 1.0},
+        {"German_PeriodFourDecimals", "de_DE", "1.0000", 1.0},
+        {"German_PeriodTwoDecimals", "de_DE", "1.00", 1.0},
+        {"German_AmbiguousThousand", "de_DE", "1.000", std::nullopt},
+        {"German_AmbiguousTenThousand", "de_DE", "10.000", std::nullopt},
+        {"German_AmbiguousNegative", "de_DE", "-1.500", std::nullopt},
+        {"German_AmbiguousWithExponent", "de_DE", "1.000e2", std::nullopt},
+        {"German_TwoPeriodGroups", "de_DE", "1.000.000", std::nullopt},
+        {"German_GroupedWithDecimals", "de_DE", "1.000,5", std::nullopt},
+        {"German_BothSeparatorsOtherOrder", "de_DE", "1,000.5", std::nullopt},
+        {"German_TwoCommas", "de_DE", "1,0,0", std::nullopt},
+        {"German_Exponent", "de_DE", "2,5E-3", 0.0025},
+        {"French_Comma", "fr_FR", "0,25", 0.25},
+        {"French_Period", "fr_FR", "0.25", 0.25},
+        {"French_PeriodThreeDecimals", "fr_FR", "1.000", 1.0},
+        {"French_CommaThreeDecimals", "fr_FR", "1,000", 1.0},
+        {"French_GroupedThousand", "fr_FR", "1" + narrowSpace + "000", std::nullopt},
+        {"French_GroupedWithNoBreakSpace", "fr_FR", "1" + QString(QChar(0xA0)) + "000",
+         std::nullopt},
+        {"French_GroupedWithBlank", "fr_FR", "1 000", std::nullopt},
+        {"French_NarrowSpacesAround", "fr_FR", narrowSpace + "2,5" + narrowSpace, 2.5},
+    };
+}
+
+void PrintTo(const SeparatorCase& row, std::ostream* out) {
+    *out << row.locale << " [" << row.text.toStdString() << "]";
+}
+
+class DecimalSeparatorTest : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(DecimalSeparatorTest, ReadBoxText_TakesDecimalSeparatorOrPeriodButNoGroupSeparator) {
+    const SeparatorCase& row = GetParam();
+    const QLocale locale = LocaleNamed(row.locale);
+    ASSERT_EQ(locale.name().toStdString(), std::string(row.locale));
+    EXPECT_EQ(ParseBoxNumber(row.text, locale), row.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecimalSeparatorTest, testing::ValuesIn(SeparatorCases()),
+                         [](const testing::TestParamInfo<SeparatorCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DecimalSeparator, FrenchLocale_GroupsWithNarrowNoBreakSpace) {
+    EXPECT_EQ(LocaleNamed("fr_FR").groupSeparator(), QString(QChar(0x202F)));
+    EXPECT_EQ(LocaleNamed("de_DE").groupSeparator(), QStringLiteral("."));
+}
 
 // Puts the default locale back when a test ends.
 class DefaultLocaleGuard {

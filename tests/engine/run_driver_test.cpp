@@ -42,10 +42,12 @@ SetupBoxes Boxes(const char* sweeps, const char* rate, const char* printout, con
     return boxes;
 }
 
+// Column 1 of the history is the epoch, column 2 the total SSE.
 std::vector<double> HistoryColumn(const NetworkState& state, int column) {
     std::vector<double> values;
     for (std::int32_t k = 1; k <= state.SseRecordCount; ++k) {
-        values.push_back(state.SseHistory[static_cast<std::size_t>(k)][column]);
+        const SseRecord& row = state.SseHistory[static_cast<std::size_t>(k)];
+        values.push_back(column == 1 ? row.Epoch : row.Sse);
     }
     return values;
 }
@@ -58,18 +60,26 @@ std::vector<std::int32_t> PrintedEpochs(const RecordingDisplay& display) {
     return epochs;
 }
 
-// The general error message, written out in full.
-std::string General(const std::string& description) {
-    return "This version of the code has encountered an error.\r"
-           "It would be helpful if you could report this error to the Talverwick Lite "
-           "maintainers\r"
-           "Please include the following error message as well as\r"
-           "where the error occured and what version of windows you are using:\r" +
-           description + " ";
+// The message about a typing mistake in a box: what is wrong, then what to type.
+std::string Typo(const std::string& what, const char* kind, const char* box, const char* example) {
+    return what + "\rPlease type " + kind + " in the " + box + ", for example " + example + ".";
+}
+std::string EpochsTypo(const std::string& what) {
+    return Typo(what, "a whole number", "maximum-epochs box", "1000");
+}
+std::string RateTypo(const std::string& what) {
+    return Typo(what, "a number", "learning-rate box", "0.25");
+}
+std::string PrintoutTypo(const std::string& what) {
+    return Typo(what, "a whole number", "printout-interval box", "100");
+}
+std::string HitTypo(const std::string& what) {
+    return Typo(what, "a number", "hit-criterion box", "0.05");
 }
 
 constexpr double kNotCopied = -7.0;
 constexpr std::int32_t kNotCopiedWhole = -7;
+constexpr double kCriterionBefore = 0.25;
 
 struct ValidationCase {
     const char* name;
@@ -79,10 +89,11 @@ struct ValidationCase {
     RunMessageIcon icon;
     std::string text;
     SetupBoxes corrected;
-    double rate;
-    std::int32_t printout;
-    double criterion;
-    std::int32_t maxEpochs;
+    // The settings copied on acceptance; a refusal leaves every one as it was.
+    double rate = kNotCopied;
+    std::int32_t printout = kNotCopiedWhole;
+    double criterion = kCriterionBefore;
+    std::int32_t maxEpochs = kNotCopiedWhole;
 };
 
 void PrintTo(const ValidationCase& c, std::ostream* out) {
@@ -91,14 +102,16 @@ void PrintTo(const ValidationCase& c, std::ostream* out) {
 
 class Validation : public testing::TestWithParam<ValidationCase> {};
 
-TEST_P(Validation, RefusesOrCopiesExactly) {
+TEST_P(Validation, RefusesWithoutTouchingTheStateOrCopiesExactly) {
     const ValidationCase& c = GetParam();
     NetworkState state;
     state.NewRunFlag = c.epochCount > 0 ? 0 : 1;
     state.EpochCount = c.epochCount;
+    state.StopAtMaxEpochs = kNotCopiedWhole;
+    state.StopWhenAllHits = kNotCopiedWhole;
     state.LearningRate = kNotCopied;
     state.PrintoutInterval = kNotCopiedWhole;
-    state.HitCriterion = 0.25;
+    state.HitCriterion = kCriterionBefore;
     state.MaxEpochs = kNotCopiedWhole;
     SetupBoxes boxes = c.boxes;
     RecordingDisplay display;
@@ -106,18 +119,22 @@ TEST_P(Validation, RefusesOrCopiesExactly) {
     const bool accepted = ValidateSettings(state, boxes, CLocaleNumberReader(), display);
 
     EXPECT_EQ(accepted, c.title == nullptr);
-    EXPECT_EQ(state.StopAtMaxEpochs, c.boxes.Check1[0]);
-    EXPECT_EQ(state.StopWhenAllHits, c.boxes.Check1[1]);
     if (c.title == nullptr) {
         EXPECT_TRUE(display.Messages.empty());
         EXPECT_EQ(display.Log, std::vector<std::string>{"buttons hidden"});
+        EXPECT_EQ(state.StopAtMaxEpochs, c.boxes.Check1[0]);
+        EXPECT_EQ(state.StopWhenAllHits, c.boxes.Check1[1]);
     } else {
         ASSERT_EQ(display.Messages.size(), 1u);
         EXPECT_EQ(display.Messages[0].Icon, c.icon);
         EXPECT_EQ(display.Messages[0].Title, c.title);
         EXPECT_EQ(display.Messages[0].Text, c.text);
         EXPECT_EQ(display.Log, std::vector<std::string>{"message"}); // buttons untouched
+        EXPECT_EQ(state.StopAtMaxEpochs, kNotCopiedWhole);
+        EXPECT_EQ(state.StopWhenAllHits, kNotCopiedWhole);
     }
+    EXPECT_EQ(state.NewRunFlag, c.epochCount > 0 ? 0 : 1);
+    EXPECT_EQ(state.EpochCount, c.epochCount);
     EXPECT_EQ(boxes.SweepsBox, c.corrected.SweepsBox);
     EXPECT_EQ(boxes.LRateBox, c.corrected.LRateBox);
     EXPECT_EQ(boxes.PrintSweepsBox, c.corrected.PrintSweepsBox);
@@ -134,21 +151,17 @@ constexpr RunMessageIcon kBang = RunMessageIcon::Exclamation;
 constexpr RunMessageIcon kPlain = RunMessageIcon::None;
 const char* const kEpochsTitle = "Maximum Epochs";
 const char* const kEpochsText = "Maximum number of training epochs must be greater than zero.";
-const std::string kRange = " is outside the range of whole numbers (-2147483648 to 2147483647).";
 
-// Copied value when the conversion got that far, kNotCopied otherwise.
 const ValidationCase kValidationCases[] = {
     {"Defaults", kDefaults, 0, nullptr, kPlain, "", kDefaults, 0.5, 100, 0.01, 1000},
     {"ZeroEpochs", Boxes("0", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang, kEpochsText,
-     Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+     Boxes("1", "0.5", "100", "0.01")},
     {"NegativeEpochs", Boxes("-5", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang, kEpochsText,
-     Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+     Boxes("1", "0.5", "100", "0.01")},
     {"EpochsRoundingToZero", Boxes("0.4", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang,
-     kEpochsText, Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25,
-     kNotCopiedWhole},
+     kEpochsText, Boxes("1", "0.5", "100", "0.01")},
     {"HalfEpochRoundsToEvenZero", Boxes("0.5", "0.5", "100", "0.01"), 0, kEpochsTitle, kBang,
-     kEpochsText, Boxes("1", "0.5", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25,
-     kNotCopiedWhole},
+     kEpochsText, Boxes("1", "0.5", "100", "0.01")},
     {"OneAndAHalfEpochsRoundToTwo", Boxes("1.5", "0.5", "100", "0.01"), 0, nullptr, kPlain, "",
      Boxes("1.5", "0.5", "100", "0.01"), 0.5, 100, 0.01, 2},
     {"HalvesRoundToEven", Boxes("2.5", "0.5", "100.5", "0.01"), 0, nullptr, kPlain, "",
@@ -157,53 +170,58 @@ const ValidationCase kValidationCases[] = {
      Boxes("0", "0.5", "100", "0.01", 0, 1), 0.5, 100, 0.01, 0},
     {"NoEndingMethod", Boxes("1000", "0.5", "100", "0.01", 0, 0), 0, "No stopping method set",
      kBang, "At least one box for method of ending training must be checked.",
-     Boxes("1000", "0.5", "100", "0.01", 1, 1), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
-    {"NegativeRate", Boxes("1000", "-0.1", "100", "0.01"), 0, "Learning Rate", kBang,
-     "Learning rate cannot be negative", Boxes("1000", "0.10", "100", "0.01"), 0.1, kNotCopiedWhole,
-     0.25, kNotCopiedWhole},
+     Boxes("1000", "0.5", "100", "0.01", 1, 1)},
+    {"NegativeRateCorrectsOnlyTheBox", Boxes("1000", "-0.1", "100", "0.01"), 0, "Learning Rate",
+     kBang, "Learning rate cannot be negative", Boxes("1000", "0.10", "100", "0.01")},
     {"ZeroRateAccepted", Boxes("1000", "0", "100", "0.01"), 0, nullptr, kPlain, "",
      Boxes("1000", "0", "100", "0.01"), 0.0, 100, 0.01, 1000},
     {"EmptyHitBoxKeepsCriterion", Boxes("1000", "0.5", "100", ""), 0, nullptr, kPlain, "",
-     Boxes("1000", "0.5", "100", ""), 0.5, 100, 0.25, 1000},
-    {"RateNotANumber", Boxes("1000", "abc", "100", "0.01"), 0, "Talverwick Lite", kPlain,
-     General("\u201c"
-             "abc\u201d in the learning-rate box is not a number."),
-     Boxes("1000", "abc", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
-    {"RateNan", Boxes("1000", "nan", "100", "0.01"), 0, "Talverwick Lite", kPlain,
-     General("\u201cnan\u201d in the learning-rate box is not a number."),
-     Boxes("1000", "nan", "100", "0.01"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
-    {"RateEmpty", Boxes("1000", "", "100", "0.01"), 0, "Talverwick Lite", kPlain,
-     General("The learning-rate box is empty."), Boxes("1000", "", "100", "0.01"), kNotCopied,
-     kNotCopiedWhole, 0.25, kNotCopiedWhole},
-    {"PrintoutNotANumberKeepsRate", Boxes("1000", "0.75", "ten", "0.01"), 0, "Talverwick Lite",
-     kPlain, General("\u201cten\u201d in the printout-interval box is not a number."),
-     Boxes("1000", "0.75", "ten", "0.01"), 0.75, kNotCopiedWhole, 0.25, kNotCopiedWhole},
-    {"BlankHitBoxKeepsRateAndPrintout", Boxes("1000", "0.75", "10", " "), 0, "Talverwick Lite",
-     kPlain, General("\u201c \u201d in the hit-criterion box is not a number."),
-     Boxes("1000", "0.75", "10", " "), 0.75, 10, 0.25, kNotCopiedWhole},
-    {"EpochsNotANumberCheckedFirst", Boxes("many", "0.75", "10", "0.5"), 0, "Talverwick Lite",
-     kPlain, General("\u201cmany\u201d in the maximum-epochs box is not a number."),
-     Boxes("many", "0.75", "10", "0.5"), kNotCopied, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+     Boxes("1000", "0.5", "100", ""), 0.5, 100, kCriterionBefore, 1000},
+    {"RateNotANumber", Boxes("1000", "abc", "100", "0.01"), 0, "Learning Rate", kBang,
+     RateTypo("\u201c"
+              "abc\u201d in the learning-rate box is not a number."),
+     Boxes("1000", "abc", "100", "0.01")},
+    {"RateNan", Boxes("1000", "nan", "100", "0.01"), 0, "Learning Rate", kBang,
+     RateTypo("\u201cnan\u201d in the learning-rate box is not a number."),
+     Boxes("1000", "nan", "100", "0.01")},
+    {"RateEmpty", Boxes("1000", "", "100", "0.01"), 0, "Learning Rate", kBang,
+     RateTypo("The learning-rate box is empty."), Boxes("1000", "", "100", "0.01")},
+    {"PrintoutNotANumberCopiesNoRate", Boxes("1000", "0.75", "ten", "0.01"), 0,
+     "Epochs Between Printouts", kBang,
+     PrintoutTypo("\u201cten\u201d in the printout-interval box is not a number."),
+     Boxes("1000", "0.75", "ten", "0.01")},
+    {"PrintoutEmpty", Boxes("1000", "0.75", "", "0.01"), 0, "Epochs Between Printouts", kBang,
+     PrintoutTypo("The printout-interval box is empty."), Boxes("1000", "0.75", "", "0.01")},
+    {"BlankHitBoxCopiesNothing", Boxes("1000", "0.75", "10", " "), 0, "Hit Criterion", kBang,
+     HitTypo("\u201c \u201d in the hit-criterion box is not a number."),
+     Boxes("1000", "0.75", "10", " ")},
+    {"EpochsNotANumberCheckedFirst", Boxes("many", "0.75", "10", "0.5"), 0, kEpochsTitle, kBang,
+     EpochsTypo("\u201cmany\u201d in the maximum-epochs box is not a number."),
+     Boxes("many", "0.75", "10", "0.5")},
+    {"EpochsEmpty", Boxes("", "0.75", "10", "0.5"), 0, kEpochsTitle, kBang,
+     EpochsTypo("The maximum-epochs box is empty."), Boxes("", "0.75", "10", "0.5")},
     {"EpochsNotANumberWithOnlyAllHitsCheckedLast", Boxes("many", "0.75", "10", "0.5", 0, 1), 0,
-     "Talverwick Lite", kPlain,
-     General("\u201cmany\u201d in the maximum-epochs box is not a number."),
-     Boxes("many", "0.75", "10", "0.5", 0, 1), 0.75, 10, 0.5, kNotCopiedWhole},
-    {"EpochsOutOfRange", Boxes("3e9", "0.75", "10", "0.5"), 0, "Talverwick Lite", kPlain,
-     General("\u201c3e9\u201d in the maximum-epochs box" + kRange),
-     Boxes("3e9", "0.75", "10", "0.5"), 0.75, 10, 0.5, kNotCopiedWhole},
-    {"PrintoutOutOfRange", Boxes("1000", "0.75", "-1e10", "0.5"), 0, "Talverwick Lite", kPlain,
-     General("\u201c-1e10\u201d in the printout-interval box" + kRange),
-     Boxes("1000", "0.75", "-1e10", "0.5"), 0.75, kNotCopiedWhole, 0.25, kNotCopiedWhole},
+     kEpochsTitle, kBang, EpochsTypo("\u201cmany\u201d in the maximum-epochs box is not a number."),
+     Boxes("many", "0.75", "10", "0.5", 0, 1)},
+    {"EpochsOutOfRange", Boxes("3e9", "0.75", "10", "0.5"), 0, kEpochsTitle, kBang,
+     EpochsTypo("\u201c3e9\u201d in the maximum-epochs box is too large."),
+     Boxes("3e9", "0.75", "10", "0.5")},
+    {"PrintoutOutOfRange", Boxes("1000", "0.75", "-1e10", "0.5"), 0, "Epochs Between Printouts",
+     kBang, PrintoutTypo("\u201c-1e10\u201d in the printout-interval box is too small."),
+     Boxes("1000", "0.75", "-1e10", "0.5")},
     {"EpochsAtTheRangeEdge", Boxes("2147483647", "0.5", "100", "0.01"), 0, nullptr, kPlain, "",
      Boxes("2147483647", "0.5", "100", "0.01"), 0.5, 100, 0.01, 2147483647},
     {"ContinueAddsTheEpochsDone", Boxes("100", "0.5", "100", "0.01"), 1050, nullptr, kPlain, "",
      Boxes("100", "0.5", "100", "0.01"), 0.5, 100, 0.01, 1150},
-    {"ContinuePastTheRange", Boxes("2147483000", "0.5", "100", "0.01"), 1050, "Talverwick Lite",
-     kPlain,
-     General("\u201c2147483000\u201d in the maximum-epochs box plus the 1050 epochs already "
-             "trained" +
-             kRange),
-     Boxes("2147483000", "0.5", "100", "0.01"), 0.5, 100, 0.01, kNotCopiedWhole},
+    {"ContinuePastTheRange", Boxes("2147483000", "0.5", "100", "0.01"), 1050, kEpochsTitle, kBang,
+     EpochsTypo("\u201c2147483000\u201d in the maximum-epochs box plus the 1050 epochs already "
+                "trained is too large."),
+     Boxes("2147483000", "0.5", "100", "0.01")},
+    {"ContinueOneEpochPastTheRange", Boxes("2147483647", "0.5", "100", "0.01"), 1, kEpochsTitle,
+     kBang,
+     EpochsTypo("\u201c2147483647\u201d in the maximum-epochs box plus the 1 epoch already "
+                "trained is too large."),
+     Boxes("2147483647", "0.5", "100", "0.01")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, Validation, testing::ValuesIn(kValidationCases),
@@ -215,8 +233,8 @@ TEST(GeneralError, HasTheFullWordingWithAnEmptyHelpReference) {
     EXPECT_EQ(GeneralErrorText("X"),
               "This version of the code has encountered an error.\rIt would be helpful if you "
               "could report this error to the Talverwick Lite maintainers\rPlease include the "
-              "following error message as well as\rwhere the error occured and what version of "
-              "windows you are using:\rX ");
+              "following error message as well as\rwhere the error occurred and what operating "
+              "system you are using:\rX ");
     EXPECT_EQ(OverflowErrorText(), "Overflow error: \rAn overflow error has occured.\rPlease "
                                    "consider decreasing the learning rate and trying again.\r");
 }
@@ -348,12 +366,51 @@ TEST_F(Driver, LastPrintedSse_IsCarriedAcrossRuns) {
     EXPECT_EQ(display.Printouts[0].SseChange, lastPrinted - display.Printouts[0].TotalSse);
 }
 
-TEST_F(Driver, HistoryStopsAt2000RowsWhileTrainingAndPrintingGoOn) {
+TEST_F(Driver, HistoryKeepsRowsPast2000WhileTrainingAndPrintingGoOn) {
     ASSERT_TRUE(Start(Boxes("2500", "0.5", "1", "0.01", 1, 0)));
     EXPECT_EQ(state.EpochCount, 2500);
     EXPECT_EQ(display.Printouts.size(), 2500u);
+    ASSERT_EQ(state.SseRecordCount, 2502); // epoch 0, every epoch, the last one again
+    EXPECT_EQ(state.SseHistory[2001].Epoch, 2000.0);
+    EXPECT_EQ(state.SseHistory[2502].Epoch, 2500.0);
+    EXPECT_EQ(state.SseHistory[2502].Sse, state.TotalSse);
+    EXPECT_FALSE(state.SseHistoryCut);
+}
+
+TEST_F(Driver, FullHistory_DropsFurtherRowsAndIsMarkedCutUntilTheNextStart) {
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "1", "0.01", 1, 0)));
+    while (state.SseRecordCount < kMaxHistoryRows) {
+        state.AppendSseRow(10.0, 0.5);
+    }
+    const SseRecord last = state.SseHistory[kMaxHistoryRows];
+    ASSERT_FALSE(state.SseHistoryCut);
+
+    display = RecordingDisplay();
+    ASSERT_TRUE(Continue(Boxes("5", "0.5", "1", "0.01", 1, 0)));
+    EXPECT_EQ(state.EpochCount, 15);
+    EXPECT_EQ(display.Printouts.size(), 5u); // training and printing go on
     EXPECT_EQ(state.SseRecordCount, kMaxHistoryRows);
-    EXPECT_EQ(state.SseHistory[kMaxHistoryRows][1], 1999.0);
+    EXPECT_EQ(state.SseHistory[kMaxHistoryRows], last);
+    EXPECT_TRUE(state.SseHistoryCut);
+
+    ASSERT_TRUE(Start(Boxes("10", "0.5", "5", "0.01", 1, 0)));
+    EXPECT_EQ(HistoryColumn(state, 1), (std::vector<double>{0, 5, 10, 10}));
+    EXPECT_FALSE(state.SseHistoryCut);
+}
+
+TEST(SseHistoryGrowth, GrowsWithItsRowsAndNeverReservesPastTheLargestHistory) {
+    NetworkState state;
+    EXPECT_EQ(state.SseHistory.capacity(), 0u); // nothing held before a run
+    state.StartSseHistory(2.0);
+    for (std::int32_t k = 2; k <= kMaxHistoryRows; ++k) {
+        ASSERT_TRUE(state.AppendSseRow(double(k), 1.0 / k)) << k;
+    }
+    EXPECT_FALSE(state.AppendSseRow(0.0, 0.0));
+    EXPECT_EQ(state.SseRecordCount, kMaxHistoryRows);
+    EXPECT_EQ(state.SseRowsInUse(), kMaxHistoryRows);
+    EXPECT_EQ(state.SseHistory.capacity(), std::size_t{kMaxHistoryRows} + 1);
+    EXPECT_EQ(state.SseHistory[1], (SseRecord{0.0, 2.0}));
+    EXPECT_EQ(state.SseHistory[kMaxHistoryRows], (SseRecord{double(kMaxHistoryRows), 1e-6}));
 }
 
 TEST_F(Driver, StopRequest_EndsAnEndlessRunLikeAnEndingTest) {
@@ -427,18 +484,83 @@ TEST_F(Driver, MaximumAlreadyPassed_EndsAfterOneEpoch) {
     EXPECT_EQ(state.EpochCount, 11);
 }
 
-TEST_F(Driver, RefusedStart_KeepsNewStartsAndButtons) {
-    ASSERT_TRUE(Start(Boxes("10", "0.5", "100", "0.01")));
-    const double trained = state.Weights(1, 1).Weight;
-    display = RecordingDisplay();
+// Every field a refused Start or Continue must leave alone, compared as a whole.
+void ExpectSameState(const NetworkState& after, const NetworkState& before) {
+    EXPECT_EQ(after.NewRunFlag, before.NewRunFlag);
+    EXPECT_EQ(after.EpochCount, before.EpochCount);
+    EXPECT_EQ(after.StopAtMaxEpochs, before.StopAtMaxEpochs);
+    EXPECT_EQ(after.StopWhenAllHits, before.StopWhenAllHits);
+    EXPECT_EQ(after.LearningRate, before.LearningRate);
+    EXPECT_EQ(after.PrintoutInterval, before.PrintoutInterval);
+    EXPECT_EQ(after.HitCriterion, before.HitCriterion);
+    EXPECT_EQ(after.MaxEpochs, before.MaxEpochs);
+    EXPECT_EQ(after.TotalSse, before.TotalSse);
+    EXPECT_EQ(after.Hits, before.Hits);
+    EXPECT_EQ(after.SseRecordCount, before.SseRecordCount);
+    EXPECT_EQ(after.SseHistory, before.SseHistory);
+    EXPECT_EQ(after.LastPrintedSse, before.LastPrintedSse);
+    for (std::int32_t j = 1; j <= before.NumOutputs; ++j) {
+        EXPECT_EQ(after.OutputUnits[static_cast<std::size_t>(j)].Threshold,
+                  before.OutputUnits[static_cast<std::size_t>(j)].Threshold);
+        for (std::int32_t i = 1; i <= before.NumInputs; ++i) {
+            EXPECT_EQ(after.Weights(i, j).Weight, before.Weights(i, j).Weight);
+        }
+    }
+}
 
+struct RefusalCase {
+    const char* name;
+    SetupBoxes boxes;
+    const char* title;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A sigmoid network trained towards 900 epochs, then every kind of refusal.
+class RefusedRun : public Driver, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedRun, StartOrContinue_LeavesTheTrainedNetworkAndItsSettingsUntouched) {
+    state.LearningRule = kRuleGradient;
+    ASSERT_TRUE(Start(Boxes("900", "0.5", "100", "0.01", 1, 0)));
+    state.NewRunFlag = 0; // as after "Keep Current Weights And Continue Training"
+    const NetworkState trained = state;
+
+    for (const bool continueRun : {false, true}) {
+        SCOPED_TRACE(continueRun ? "Continue" : "Start");
+        display = RecordingDisplay();
+        const SeededRandomSource randomBefore = random;
+        EXPECT_FALSE(continueRun ? Continue(GetParam().boxes) : Start(GetParam().boxes));
+
+        ExpectSameState(state, trained);
+        ASSERT_EQ(display.Messages.size(), 1u);
+        EXPECT_EQ(display.Messages[0].Title, GetParam().title);
+        EXPECT_EQ(display.Log, std::vector<std::string>{"message"}); // buttons kept, no clear
+        SeededRandomSource untouched = randomBefore;
+        EXPECT_EQ(random.Next(), untouched.Next()); // no value drawn
+    }
+}
+
+const RefusalCase kRefusals[] = {
+    {"RateNotANumber", Boxes("900", "abc", "100", "0.01"), "Learning Rate"},
+    {"NegativeRate", Boxes("900", "-1", "100", "0.01"), "Learning Rate"},
+    {"ZeroEpochs", Boxes("0", "0.5", "100", "0.01"), "Maximum Epochs"},
+    {"NoEndingMethod", Boxes("900", "0.5", "100", "0.01", 0, 0), "No stopping method set"},
+    {"HitBoxNotANumberAfterGoodBoxes", Boxes("900", "0.9", "7", "x"), "Hit Criterion"},
+    {"EpochsTooLargeLast", Boxes("9e9", "0.9", "7", "0.2"), "Maximum Epochs"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedRun, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Driver, RefusedNegativeRate_CorrectsOnlyTheBoxText) {
     EXPECT_FALSE(Start(Boxes("10", "-1", "100", "0.01")));
-
-    EXPECT_NE(state.Weights(1, 1).Weight, trained); // new starting weights drawn
-    EXPECT_LE(std::fabs(state.Weights(1, 1).Weight), 0.1);
-    EXPECT_EQ(state.NewRunFlag, 1);
     EXPECT_EQ(boxes.LRateBox, "0.10");
-    EXPECT_EQ(display.Log, (std::vector<std::string>{"clear", "message"}));
+    EXPECT_EQ(state.LearningRate, 0.0);
+    EXPECT_EQ(state.NewRunFlag, 0);
 }
 
 TEST_F(Driver, SameSeed_GivesTheSameRun) {

@@ -102,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         BadFile{"OnlyHeader", "1 0 2 4\n",
                 "run1.net: the header promises 12 numbers (4 patterns of 2 inputs and 1 "
-                "outputs), but the file is far too short to hold them (8 bytes).",
+                "output), but the file is far too short to hold them (8 bytes).",
+                1, 4},
+        BadFile{"OnlyHeaderOfOneEach", "1 0 1 1",
+                "run1.net: the header promises 2 numbers (1 pattern of 1 input and 1 output), "
+                "but the file is far too short to hold them (7 bytes).",
                 1, 4},
         BadFile{"Truncated", "1 0 2 4\n0 0\n0 1\n1 0\n1 1\n0\n0\n0          \n",
                 "run1.net, line 9: the file ends after item 15, but its header promises 16 "

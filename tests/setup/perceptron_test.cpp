@@ -274,11 +274,126 @@ TEST_F(PerceptronTest, ActivationWithKeptWeights_ShowsRecomputedTotals) {
     EXPECT_EQ(Get<QLabel>("Picture1(4)")->palette().color(QPalette::Window), QColor(0, 255, 0));
     EXPECT_FALSE(Get<QLabel>("Picture1(4)")->isHidden());
 
-    State().NewRunFlag = 1; // "Reset Weights And Train Again"
+    State().NewRunFlag = 1; // "Reset Weights And Train Again": the trained network is still there
     State().RecomputeOnActivate = 0;
     ActivateAgain();
-    EXPECT_TRUE(Get<QLabel>("Picture1(4)")->isHidden());
-    EXPECT_EQ(Text("Picture1(4)"), "");
+    EXPECT_FALSE(Get<QLabel>("Picture1(4)")->isHidden());
+    EXPECT_EQ(Text("Picture1(4)"), "  Hits: 4.00");
+}
+
+TEST_F(PerceptronTest, FreshNetwork_ActivationKeepsTheStatusBoxesHidden) {
+    ActivateAgain();
+    for (int k = 1; k <= 5; ++k) {
+        const QByteArray name = QStringLiteral("Picture1(%1)").arg(k).toLatin1();
+        EXPECT_TRUE(Get<QLabel>(name.constData())->isHidden()) << k;
+        EXPECT_EQ(Text(name.constData()), "") << k;
+    }
+}
+
+// The five status box texts, (1) to (5).
+QStringList StatusTexts(const QWidget* page) {
+    QStringList texts;
+    for (int k = 1; k <= 5; ++k) {
+        texts << page->findChild<QLabel*>(QStringLiteral("Picture1(%1)").arg(k))->text();
+    }
+    return texts;
+}
+
+TEST_F(PerceptronTest, SetupWindowClickedWithTestPageOpen_KeepsTheFinalNumbersShown) {
+    Get<QLineEdit>("SweepsBox")->setText(QStringLiteral("60"));
+    Get<QLineEdit>("PrintSweepsBox")->setText(QStringLiteral("10"));
+    Click(Get<QCheckBox>("Check1(1)")); // untick all-hits: the run ends at epoch 60
+    Click(Get<QPushButton>("StartTraining"));
+    const QStringList final = StatusTexts(page_);
+    ASSERT_EQ(final[0], "Epochs: 60");
+    ASSERT_TRUE(final[2].startsWith("Change in SSE: "));
+    const QColor change = Get<QLabel>("Picture1(3)")->palette().color(QPalette::Window);
+
+    App().Open(PageId::TestPerceptron); // "Test Recall"
+    App().Open(PageId::Perceptron);     // the student clicks the setup window
+    ASSERT_EQ(App().ActivePage(), page_);
+    EXPECT_EQ(StatusTexts(page_), final);
+    EXPECT_EQ(Get<QLabel>("Picture1(3)")->palette().color(QPalette::Window), change);
+    EXPECT_FALSE(Get<QLabel>("Picture1(1)")->isHidden());
+
+    // "Keep Current Weights And Continue Training" from the test page
+    App().Open(PageId::TestPerceptron);
+    State().NewRunFlag = 0;
+    State().RecomputeOnActivate = 1;
+    State().Hits = -1;
+    App().Close(PageId::TestPerceptron);
+    ASSERT_EQ(App().ActivePage(), page_);
+    EXPECT_EQ(State().Hits, 4);
+    EXPECT_EQ(StatusTexts(page_),
+              (QStringList{"Epochs: 60", final[1], "", "  Hits: 4.00", "Misses: 0.00"}));
+    for (int k = 1; k <= 5; ++k) {
+        const QByteArray name = QStringLiteral("Picture1(%1)").arg(k).toLatin1();
+        EXPECT_FALSE(Get<QLabel>(name.constData())->isHidden()) << k;
+    }
+}
+
+// The test page's "Keep Current Weights And Continue Training" after the setup page was closed
+// opens a new setup page while NewRunFlag is 0.
+TEST_F(PerceptronTest, PageReopenedOnKeptNetwork_KeepsAndShowsTheSettingsOfTheLastRun) {
+    Click(Get<QRadioButton>("OptionDelta(1)")); // sigmoid units
+    Click(Get<QRadioButton>("OptionNotRandom"));
+    Click(Get<QRadioButton>("OptionFreeze"));
+    State().MinStartWeight = 0.2; // as the weight range page stores them
+    State().MaxStartWeight = 0.7;
+    State().WeightSign = kSignPos;
+    Get<QLineEdit>("LRateBox")->setText(QStringLiteral("0.75"));
+    Get<QLineEdit>("MinErrorBox")->setText(QStringLiteral("0.2"));
+    Get<QLineEdit>("SweepsBox")->setText(QStringLiteral("300"));
+    Get<QLineEdit>("PrintSweepsBox")->setText(QStringLiteral("30"));
+    Click(Get<QCheckBox>("Check1(1)"));
+    Click(Get<QPushButton>("StartTraining"));
+    ASSERT_EQ(State().EpochCount, 300);
+    const NetworkState trained = State();
+
+    App().Open(PageId::TestPerceptron);
+    App().Close(PageId::Perceptron);
+    State().NewRunFlag = 0;
+    State().RecomputeOnActivate = 1;
+    page_ = App().Open<Perceptron>();
+    App().Close(PageId::TestPerceptron);
+    ASSERT_NE(page_, nullptr);
+    ASSERT_EQ(App().ActivePage(), page_);
+
+    EXPECT_EQ(State().LearningRule, kRuleGradient);
+    EXPECT_FALSE(State().RandomizeOrder);
+    EXPECT_TRUE(State().FreezeThresholds);
+    EXPECT_EQ(State().MinStartWeight, 0.2);
+    EXPECT_EQ(State().MaxStartWeight, 0.7);
+    EXPECT_EQ(State().WeightSign, kSignPos);
+    EXPECT_EQ(State().Weights(1, 1).Weight, trained.Weights(1, 1).Weight);
+    for (const char* name : {"OptionDelta(1)", "OptionNotRandom", "OptionFreeze",
+                             "OptionNoDefaultWts", "OptionDefaultBias"}) {
+        EXPECT_TRUE(Get<QRadioButton>(name)->isChecked()) << name;
+    }
+    const std::pair<const char*, const char*> texts[] = {
+        {"LRateBox", "0.75"},
+        {"MinErrorBox", "0.2"},
+        {"SweepsBox", "300"},
+        {"PrintSweepsBox", "30"},
+        {"MaxWtLabel", "Maximum Weight = 0.7"},
+        {"WtSignLabel", "Weight Sign = Pos"},
+        {"Picture1(1)", "Epochs: 300"},
+    };
+    for (const auto& [name, text] : texts) {
+        EXPECT_EQ(Text(name), QString::fromLatin1(text)) << name;
+    }
+    EXPECT_EQ(Get<QSlider>("LRateSlider")->value(), 75);
+    EXPECT_TRUE(Get<QCheckBox>("Check1(0)")->isChecked());
+    EXPECT_FALSE(Get<QCheckBox>("Check1(1)")->isChecked());
+    for (const char* name : {"Continue", "TestRecall", "Picture1(4)"}) {
+        EXPECT_FALSE(Get<QWidget>(name)->isHidden()) << name;
+    }
+
+    Click(Get<QPushButton>("Continue"));
+    EXPECT_EQ(State().EpochCount, 600);
+    EXPECT_EQ(State().LearningRate, 0.75);
+    EXPECT_EQ(State().OutputUnits[1].ActivationType, kTypeIntDev);
+    EXPECT_TRUE(Messages().shown.empty());
 }
 
 // The three ways a window can be too small, on the setup page itself.

@@ -1,13 +1,16 @@
 // A training run on the setup page: stopping a run that cannot end, input held off while it
-// goes, and the driver's corrections shown in the locale's form.
+// goes, the driver's corrections shown in the locale's form, refused settings that leave the
+// trained network alone, and typing mistakes named with the box they are in.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "learning.h"
 #include "perceptron.h"
 #include "setup_test_support.h"
 
@@ -102,6 +105,165 @@ TEST_F(SetupPagesTest, RefusedEndingMethods_TickBothBoxesAgain) {
     }
     EXPECT_TRUE(Control<QPushButton>(page, QStringLiteral("TestRecall"))->isHidden());
 }
+
+// One setting typed wrongly before pressing Start Training or Continue Training.
+struct Refusal {
+    const char* name;
+    const char* box;  // the control changed, or a check box unticked
+    const char* text; // its new text; nullptr: untick both ending methods
+    const char* title;
+    const char* correctedRate; // LRateBox afterwards
+};
+
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << r.name;
+}
+
+class RefusedAfterTraining : public SetupPagesTest,
+                             public ::testing::WithParamInterface<Refusal> {};
+
+// A sigmoid network on AND trained for 900 epochs, then a refused Start and a refused Continue.
+TEST_P(RefusedAfterTraining, StartOrContinue_KeepsTheTrainedNetworkAndTheAnalysis) {
+    const Refusal& r = GetParam();
+    Perceptron* page = OpenSetupPageOn("and.net");
+    Click(Control<QRadioButton>(page, QStringLiteral("OptionDelta(1)")));
+    Control<QLineEdit>(page, QStringLiteral("SweepsBox"))->setText(QStringLiteral("900"));
+    Click(Control<QCheckBox>(page, QStringLiteral("Check1(1)")));
+    Click(Control<QPushButton>(page, QStringLiteral("StartTraining")));
+    ASSERT_EQ(State().EpochCount, 900);
+    const NetworkState trained = State();
+    PresentPattern(State(), 4);
+    const double answer = State().OutputUnits[1].Activation;
+    QStringList status;
+    for (int k = 1; k <= 5; ++k) {
+        status << Control<QLabel>(page, QStringLiteral("Picture1(%1)").arg(k))->text();
+    }
+
+    for (const char* button : {"StartTraining", "Continue"}) {
+        SCOPED_TRACE(button);
+        Messages().shown.clear();
+        if (r.text != nullptr) {
+            Control<QLineEdit>(page, QString::fromLatin1(r.box))
+                ->setText(QString::fromUtf8(r.text));
+        } else {
+            for (const char* name : {"Check1(0)", "Check1(1)"}) {
+                Control<QCheckBox>(page, QString::fromLatin1(name))->setChecked(false);
+            }
+        }
+        Click(Control<QPushButton>(page, QString::fromLatin1(button)));
+
+        ASSERT_EQ(Messages().shown.size(), 1U);
+        EXPECT_EQ(Messages().shown[0].title, QString::fromUtf8(r.title));
+        EXPECT_EQ(State().NewRunFlag, trained.NewRunFlag);
+        EXPECT_EQ(State().EpochCount, 900);
+        EXPECT_EQ(State().LearningRate, trained.LearningRate);
+        EXPECT_EQ(State().HitCriterion, trained.HitCriterion);
+        EXPECT_EQ(State().MaxEpochs, trained.MaxEpochs);
+        EXPECT_EQ(State().PrintoutInterval, trained.PrintoutInterval);
+        EXPECT_EQ(State().StopAtMaxEpochs, trained.StopAtMaxEpochs);
+        EXPECT_EQ(State().StopWhenAllHits, trained.StopWhenAllHits);
+        EXPECT_EQ(State().Weights(1, 1).Weight, trained.Weights(1, 1).Weight);
+        EXPECT_EQ(State().Weights(2, 1).Weight, trained.Weights(2, 1).Weight);
+        EXPECT_EQ(State().OutputUnits[1].Threshold, trained.OutputUnits[1].Threshold);
+        PresentPattern(State(), 4);
+        EXPECT_EQ(State().OutputUnits[1].Activation, answer);
+        EXPECT_TRUE(Control<QPushButton>(page, QStringLiteral("TestRecall"))->isVisible());
+        EXPECT_TRUE(Control<QPushButton>(page, QStringLiteral("Continue"))->isVisible());
+        for (int k = 1; k <= 5; ++k) {
+            auto* box = Control<QLabel>(page, QStringLiteral("Picture1(%1)").arg(k));
+            EXPECT_EQ(box->text(), status[k - 1]) << k;
+            EXPECT_TRUE(box->isVisible()) << k;
+        }
+        EXPECT_EQ(Control<QLineEdit>(page, QStringLiteral("LRateBox"))->text(),
+                  QString::fromLatin1(r.correctedRate));
+    }
+}
+
+const Refusal kRefusals[] = {
+    {"RateNotANumber", "LRateBox", "abc", "Learning Rate", "abc"},
+    {"NegativeRate", "LRateBox", "-2", "Learning Rate", "0.10"},
+    {"ZeroEpochs", "SweepsBox", "0", "Maximum Epochs", "0.50"},
+    {"NoEndingMethod", "Check1(0)", nullptr, "No stopping method set", "0.50"},
+    {"HitBoxNotANumber", "MinErrorBox", "x", "Hit Criterion", "0.50"},
+    {"PrintoutTooLarge", "PrintSweepsBox", "5e9", "Epochs Between Printouts", "0.50"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, RefusedAfterTraining, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A box text that is not a usable number, and what the student is told.
+struct Typo {
+    const char* name;
+    bool german;
+    const char* box;
+    const char* text;
+    const char* title;
+    const char* message;
+};
+
+void PrintTo(const Typo& t, std::ostream* out) {
+    *out << t.name;
+}
+
+class TypingMistake : public SetupPagesTest, public ::testing::WithParamInterface<Typo> {};
+
+TEST_P(TypingMistake, StartTraining_NamesTheBoxWithAnExampleAndSelectsIt) {
+    const Typo& t = GetParam();
+    QLocale::setDefault(t.german ? QLocale(QLocale::German) : QLocale::c());
+    Perceptron* page = OpenSetupPageOn("and.net");
+    auto* box = Control<QLineEdit>(page, QString::fromLatin1(t.box));
+    box->setText(QString::fromUtf8(t.text));
+    Control<QPushButton>(page, QStringLiteral("StartTraining"))->setFocus();
+
+    Click(Control<QPushButton>(page, QStringLiteral("StartTraining")));
+
+    ASSERT_EQ(Messages().shown.size(), 1U);
+    const MessageRequest& shown = Messages().shown[0];
+    EXPECT_EQ(shown.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(shown.title, QString::fromUtf8(t.title));
+    EXPECT_EQ(shown.text, QString::fromUtf8(t.message));
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("windows"), Qt::CaseInsensitive));
+    EXPECT_EQ(page->focusWidget(), box);
+    EXPECT_EQ(box->selectedText(), box->text());
+    EXPECT_EQ(box->text(), QString::fromUtf8(t.text));
+    EXPECT_EQ(State().EpochCount, 0);
+    EXPECT_TRUE(Control<QPushButton>(page, QStringLiteral("TestRecall"))->isHidden());
+}
+
+const Typo kTypos[] = {
+    {"RateNotANumber", false, "LRateBox", "abc", "Learning Rate",
+     "\u201c"
+     "abc\u201d in the learning-rate box is not a number.\r"
+     "Please type a number in the learning-rate box, for example 0.25."},
+    {"RateNotANumberGerman", true, "LRateBox", "abc", "Learning Rate",
+     "\u201c"
+     "abc\u201d in the learning-rate box is not a number.\r"
+     "Please type a number in the learning-rate box, for example 0,25."},
+    {"RateEmpty", false, "LRateBox", "", "Learning Rate",
+     "The learning-rate box is empty.\r"
+     "Please type a number in the learning-rate box, for example 0.25."},
+    {"EpochsEmpty", false, "SweepsBox", "", "Maximum Epochs",
+     "The maximum-epochs box is empty.\r"
+     "Please type a whole number in the maximum-epochs box, for example 1000."},
+    {"EpochsTooLarge", false, "SweepsBox", "99999999999", "Maximum Epochs",
+     "\u201c"
+     "99999999999\u201d in the maximum-epochs box is too large.\r"
+     "Please type a whole number in the maximum-epochs box, for example 1000."},
+    {"PrintoutTooSmall", false, "PrintSweepsBox", "-3e9", "Epochs Between Printouts",
+     "\u201c-3e9\u201d in the printout-interval box is too small.\r"
+     "Please type a whole number in the printout-interval box, for example 100."},
+    {"HitBoxNotANumberGerman", true, "MinErrorBox", "0.0.1", "Hit Criterion",
+     "\u201c"
+     "0.0.1\u201d in the hit-criterion box is not a number.\r"
+     "Please type a number in the hit-criterion box, for example 0,05."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, TypingMistake, ::testing::ValuesIn(kTypos),
+                         [](const ::testing::TestParamInfo<Typo>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace talverwick

@@ -1,5 +1,5 @@
 // The long run: a million epochs of XOR on the real setup page, ended by its Stop button,
-// with the process's memory flat and the error history held at its 2000 rows.
+// with the process's memory flat apart from the error history's row every 100 epochs.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::int32_t kWarmUpEpochs = 10'000;
 constexpr std::int32_t kEpochs = 1'000'000;
-// Memory may wander by a few pages of heap; growth with the epochs may not.
+// Memory may wander by a few pages of heap and the history grows by 16 bytes a row (about
+// 160 KiB here); any other growth with the epochs may not.
 constexpr std::int64_t kSlackBytes = 2 * 1024 * 1024;
 
 class LongRunTest : public WholeTrainerTest {
@@ -59,10 +60,13 @@ TEST_F(LongRunTest, MillionEpochXorRun_StoppedByStopButton_KeepsMemoryFlat) {
     EXPECT_EQ(Find<QLabel>(PageId::Perceptron, "Picture1(1)")->text(),
               QStringLiteral("Epochs: %1").arg(epochsWhenStopped));
     EXPECT_LT(State().Hits, State().TotalResponses);
-    // A row every 100 epochs from epoch 0 until the history is full; the warm-up run ended on
-    // a printout epoch, which a run records twice.
-    EXPECT_EQ(State().SseRecordCount, kMaxHistoryRows);
-    EXPECT_EQ(State().SseHistory[kMaxHistoryRows][1], 100.0 * (kMaxHistoryRows - 2));
+    // A row every 100 epochs from epoch 0, and each run's last epoch once more: the warm-up
+    // run ended on a printout epoch, which a run records twice. Nothing is dropped.
+    const std::int32_t printouts = (epochsWhenStopped - kWarmUpEpochs) / 100;
+    EXPECT_EQ(State().SseRecordCount, 1 + kWarmUpEpochs / 100 + 1 + printouts + 1);
+    EXPECT_EQ(State().SseHistory[static_cast<std::size_t>(State().SseRecordCount)].Epoch,
+              double(epochsWhenStopped));
+    EXPECT_FALSE(State().SseHistoryCut);
     EXPECT_TRUE(messages_->shown.empty());
     const std::int64_t endMemory = MemoryInUse();
     RecordProperty("Measure", MemoryMeasure());

@@ -1,8 +1,10 @@
 // Saving the results report where the system refuses the write: onto a full file system and
 // into a read-only folder. Each time the page names the path and the system's reason, the
 // report saved there before keeps its bytes, no partial file is left behind, and the file name
-// label never turns green. (A name taken by a folder, and a folder part that is a file, are
-// covered by the results page's own tests.)
+// label never turns green. A report the user may write in a folder that takes no new files is
+// written in place; should that fail part way, the page says the file may be incomplete. (A name
+// taken by a folder, and a folder part that is a file, are covered by the results page's own
+// tests.)
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,7 @@
 
 #include "analysis_test_support.h"
 #include "fixed_network.h"
+#include "report_clock.h"
 #include "report_writer.h"
 
 namespace talverwick::testing {
@@ -145,16 +148,16 @@ protected:
         earlier_ = ReadAll(Report());
     }
 
-    // Ticks every section and fills the whole error history, for a report far bigger than
+    // Ticks every section and fills a 2000-row error history, for a report far bigger than
     // the earlier one, and saves it over run1.txt.
     void SaveBiggerReport() {
         for (int k = 0; k < kReportSectionCount; ++k) {
             ControlOf<QCheckBox>(PageId::SaveResults, QStringLiteral("Check1(%1)").arg(k))
                 ->setChecked(true);
         }
-        State().SseRecordCount = kMaxHistoryRows;
-        for (std::size_t k = 1; k <= kMaxHistoryRows; ++k) {
-            State().SseHistory[k] = {0, 100.0 * double(k - 1), 1.0 / double(k)};
+        State().StartSseHistory(1.0);
+        for (int k = 2; k <= 2000; ++k) {
+            State().AppendSseRow(100.0 * double(k - 1), 1.0 / double(k));
         }
         messages_->answers = {MessageAnswer::Yes}; // overwrite run1.txt
         Button("SaveFile")->click();
@@ -173,6 +176,29 @@ protected:
                   files);
         EXPECT_EQ(Label()->text(), QStringLiteral("run1.txt"));
         EXPECT_NE(Label()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    }
+
+    // Others may enter the temporary folder and read, never write, the reports folder.
+    void LockReportsFolder() {
+        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                           QFile::ExeOther);
+    }
+
+    // Lets everyone write the earlier report, though not create files beside it.
+    void MakeReportWritableByAll() {
+        QFile::setPermissions(Report(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                            QFile::WriteOther);
+    }
+
+    // The report the page writes with every section ticked.
+    QByteArray WholeReport() {
+        ReportSections all{};
+        all.fill(true);
+        const std::optional<QByteArray> report =
+            WriteReport(State(), all, FixedClock(TestMoment()));
+        return report ? *report : QByteArray("<no report>");
     }
 
     QPushButton* Button(const char* name) {
@@ -204,17 +230,65 @@ TEST_F(SaveFaultTest, SaveOntoFullFileSystem_SaysNoSpaceAndKeepsEarlierReport) {
 TEST_F(SaveFaultTest, SaveIntoReadOnlyFolder_SaysPermissionDeniedAndKeepsEarlierReport) {
     ASSERT_NO_FATAL_FAILURE(SaveEarlierReport());
     messages_->shown.clear();
-    // Others may enter the temporary folder and read, never write, the reports folder.
-    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadOther | QFile::ExeOther);
-    QFile::setPermissions(folder_,
-                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    LockReportsFolder();
     {
         const ActingAsNobody nobody;
         ASSERT_FALSE(nobody.Failed()) << "cannot act as user " << ActingAsNobody::kNobody;
         SaveBiggerReport();
     }
     ExpectRefusedWith(EACCES, {QStringLiteral("run1.txt")});
+}
+
+// The atomic save needs a new file beside the report; a folder that refuses new files but
+// holds a report the user may write gets the report written in place.
+TEST_F(SaveFaultTest, OverwriteWritableReportInReadOnlyFolder_WritesItInPlace) {
+    ASSERT_NO_FATAL_FAILURE(SaveEarlierReport());
+    messages_->shown.clear();
+    MakeReportWritableByAll();
+    LockReportsFolder();
+    {
+        const ActingAsNobody nobody;
+        ASSERT_FALSE(nobody.Failed()) << "cannot act as user " << ActingAsNobody::kNobody;
+        SaveBiggerReport();
+    }
+    ASSERT_EQ(messages_->shown.size(), 1U);
+    EXPECT_EQ(messages_->shown[0].title, QStringLiteral("Pre-existing Filename"));
+    EXPECT_EQ(Label()->text(), QStringLiteral("run1.txt has been saved!"));
+    EXPECT_EQ(Label()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    const QByteArray written = ReadAll(Report());
+    EXPECT_GT(written.size(), earlier_.size());
+    EXPECT_EQ(written, WholeReport());
+    EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("run1.txt")});
+}
+
+TEST_F(SaveFaultTest, InPlaceWriteOntoFullFileSystem_SaysTheFileMayBeIncomplete) {
+    if (const std::optional<QString> why = MountSmallFileSystem()) {
+        GTEST_SKIP() << "a full file system needs a small tmpfs, and mounting one on "
+                     << folder_.toStdString() << " failed: " << why->toStdString()
+                     << " (the test must run as root, with the right to mount)";
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveEarlierReport());
+    ASSERT_NO_FATAL_FAILURE(FillFileSystem(folder_ + QStringLiteral("/filler")));
+    messages_->shown.clear();
+    MakeReportWritableByAll();
+    LockReportsFolder();
+    {
+        const ActingAsNobody nobody;
+        ASSERT_FALSE(nobody.Failed()) << "cannot act as user " << ActingAsNobody::kNobody;
+        SaveBiggerReport();
+    }
+    ASSERT_EQ(messages_->shown.size(), 2U);
+    EXPECT_EQ(messages_->shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(messages_->shown[1].text.toStdString(),
+              QStringLiteral("The report could not be saved as \"%1\": %2.\rThe file was being "
+                             "written in place and may be incomplete.")
+                  .arg(Report(), SystemReason(ENOSPC))
+                  .toStdString());
+    EXPECT_EQ(Label()->text(), QStringLiteral("run1.txt"));
+    EXPECT_NE(Label()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("run1.txt")}));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The launcher with its real platform layer: a temporary application folder holding the log, and
 // a stand-in uninstaller in a temporary system folder that writes down the arguments it gets.
+// Both lie in a private scratch folder, since a file under a folder that others may write to is
+// never started.
 
 #include "fake_message_boxes.h"
 #include "launcher.h"
+#include "private_scratch.h"
 #include "real_platform.h"
 #include "start.h"
 
@@ -23,9 +26,17 @@ struct Installation {
 class UninstallEndToEnd : public testing::TestWithParam<Installation> {
 protected:
     void SetUp() override {
+        if (!HomeIsPrivate()) {
+            GTEST_SKIP() << "the home folder is open to other users: "
+                         << UnsafeReason(QDir::homePath()).toStdString();
+        }
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(application()));
         ASSERT_TRUE(QDir().mkpath(system()));
+        const QFile::Permissions closed = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(system(), closed));
         QFile log(application() + QStringLiteral("/ST6UNST.LOG"));
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
     }
@@ -56,7 +67,7 @@ protected:
         QTest::mouseClick(yes, Qt::LeftButton);
     }
 
-    QTemporaryDir root;
+    QTemporaryDir root{PrivateScratchTemplate()};
     RealPlatform platform{application(), system()};
     FakeMessageBoxes messages;
     Launcher launcher{platform, messages};

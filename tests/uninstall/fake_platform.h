@@ -2,12 +2,13 @@
 
 #include "platform.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <stdexcept>
 
-// Test double of the platform layer: a fixed set of files, a canned search result, and a record
-// of every search and every start.
+// Test double of the platform layer: a fixed set of files, a mount table, a table of unsafe
+// files, canned search finds, and a record of every search and every start.
 class FakePlatform final : public Platform {
 public:
     struct Started {
@@ -17,23 +18,38 @@ public:
 
     QString system = QStringLiteral("/fake/system");
     QString application = QStringLiteral("/fake/app");
-    QSet<QString> files;       // paths that exist as regular files
-    QString searchResult;      // what every tree search returns
-    bool searchFails = false;  // the tree search throws
-    bool startSucceeds = true; // startDetached's answer
-    QStringList searches;      // "root|name" of every tree search
+    QStringList mounts{QStringLiteral("/")}; // the mount table
+    QSet<QString> files;                     // paths that exist as regular files
+    QHash<QString, QString> unsafe;          // path -> why it cannot be trusted
+    QStringList found;                       // what every tree search comes upon, in order
+    bool searchFails = false;                // the tree search throws
+    bool startSucceeds = true;               // startDetached's answer
+    QStringList searches;                    // "root|name" of every tree search
+    mutable QStringList judged;              // every path whose safety was asked
     QList<Started> starts;
 
     QString systemFolder() const override { return system; }
     QString applicationFolder() const override { return application; }
+    QStringList mountPoints() const override { return mounts; }
     bool isRegularFile(const QString& path) const override { return files.contains(path); }
 
-    QString searchTree(const QString& root, const QString& fileName) override {
+    QString unsafeReason(const QString& path) const override {
+        judged.append(path);
+        return unsafe.value(path);
+    }
+
+    QString searchTree(const QString& root, const QString& fileName,
+                       const Acceptance& accept) override {
         searches.append(root + QLatin1Char('|') + fileName);
         if (searchFails) {
             throw std::runtime_error("search failed");
         }
-        return searchResult;
+        for (const QString& path : found) {
+            if (!accept || accept(path)) {
+                return path;
+            }
+        }
+        return {};
     }
 
     bool startDetached(const QString& program, const QStringList& arguments) override {

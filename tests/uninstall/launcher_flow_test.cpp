@@ -102,7 +102,7 @@ TEST_F(LauncherFlow, UninstallerInSystemFolder_StartedWithDashNAndLogAndNoSearch
 }
 
 TEST_F(LauncherFlow, UninstallerOnlyFoundBySearch_StartsThatPath) {
-    platform.searchResult = QStringLiteral("/usr/share/toolkit/ST6UNST.EXE");
+    platform.found = {QStringLiteral("/usr/share/toolkit/ST6UNST.EXE")};
 
     confirm();
 

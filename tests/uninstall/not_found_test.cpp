@@ -3,6 +3,7 @@
 #include "file_list.h"
 #include "flow_support.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -154,4 +155,80 @@ TEST_F(NotFoundPage, Controls_CarryTheirTextsAndTabInOrder) {
     QTest::keyClick(page, Qt::Key_Return); // no default button: Enter never gives up
     EXPECT_NE(launcher.notFound(), nullptr);
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(NotFoundPage, FolderChosenByHand_StartsItsUninstallerEvenInAnOpenFolder) {
+    const QString exe = makeFile(QStringLiteral("open/ST6UNST.EXE"));
+    platform.unsafe.insert(exe, tree.filePath(QStringLiteral("open")) +
+                                    QStringLiteral(" is writable by others"));
+    confirmWithUninstallerNowhere();
+
+    control<DirList>("Dir1")->setPath(tree.filePath(QStringLiteral("open")));
+
+    ASSERT_EQ(platform.starts.size(), 1);
+    EXPECT_EQ(platform.starts[0].program, exe);
+    EXPECT_FALSE(platform.judged.contains(exe));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(NotFoundPage, MountTableWithoutRoot_DriveListStillHoldsRootAndOpensIt) {
+    const struct {
+        const char* name;
+        QStringList mounts;
+        QStringList drives;
+    } cases[] = {
+        {"chroot: empty mount table", {}, {"/"}},
+        {"container: only virtual and inner mounts",
+         {"/proc", "/sys/fs/cgroup", "/dev/shm", "/run/lock", "/home"},
+         {"/", "/home"}},
+        {"ordinary machine", {"/boot", "/", "/home", "/proc"}, {"/", "/boot", "/home"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        FakePlatform machine;
+        machine.mounts = row.mounts;
+        machine.application = tree.path();
+        machine.files = {machine.application + QStringLiteral("/ST6UNST.LOG")};
+        FakeMessageBoxes silent;
+        Launcher fresh(machine, silent);
+        fresh.run();
+        ControlOf<QPushButton>(fresh.start(), "Yes")->click();
+        ASSERT_NE(fresh.notFound(), nullptr);
+        auto* drives = ControlOf<DriveList>(fresh.notFound(), "Drive1");
+        QStringList listed;
+        for (int i = 0; i < drives->count(); ++i) {
+            listed.append(drives->itemText(i));
+        }
+        EXPECT_EQ(listed, row.drives);
+        EXPECT_EQ(drives->drive(), QStringLiteral("/"));
+
+        emit drives->activated(drives->currentIndex());
+
+        EXPECT_EQ(ControlOf<DirList>(fresh.notFound(), "Dir1")->path(), QStringLiteral("/"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(NotFoundPage, BrowsingLists_HaveAccessibleNames) {
+    confirmWithUninstallerNowhere();
+    const struct {
+        QWidget* control;
+        const char* name;
+    } cases[] = {
+        {control<DriveList>("Drive1"), "Drive"},
+        {control<DirList>("Dir1"), "Folder"},
+        {control<FileList>("File1"), "Files named ST6UNST.EXE"},
+        {control<QLineEdit>("ExecutableText"), "File chosen"},
+    };
+    for (const auto& row : cases) {
+        ASSERT_NE(row.control, nullptr) << row.name;
+        EXPECT_EQ(row.control->accessibleName(), QString::fromUtf8(row.name));
+        // Qt's combo box gives its current drive as its name on Linux and macOS; the lists and
+        // the box give theirs to assistive tools everywhere.
+        if (qobject_cast<DriveList*>(row.control) == nullptr) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.control);
+            ASSERT_NE(accessible, nullptr) << row.name;
+            EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(row.name));
+        }
+    }
 }

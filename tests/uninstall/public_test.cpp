@@ -5,7 +5,7 @@
 
 TEST(UninstallPublic, LocateFile_ReturnsSearchResultAndPassesArgumentsUnchanged) {
     FakePlatform platform;
-    platform.searchResult = QStringLiteral("/opt/tools/ST6UNST.EXE");
+    platform.found = {QStringLiteral("/opt/tools/ST6UNST.EXE")};
     const QString root = QStringLiteral("/");
     const QString name = QStringLiteral("ST6UNST.EXE");
 
@@ -17,7 +17,7 @@ TEST(UninstallPublic, LocateFile_ReturnsSearchResultAndPassesArgumentsUnchanged)
 
 TEST(UninstallPublic, LocateFileWhenSearchFails_ReturnsEmptyText) {
     FakePlatform platform;
-    platform.searchResult = QStringLiteral("/never/used");
+    platform.found = {QStringLiteral("/never/used")};
     platform.searchFails = true;
 
     EXPECT_TRUE(LocateFile(platform, QStringLiteral("/"), QStringLiteral("ST6UNST.EXE")).isEmpty());
@@ -67,4 +67,46 @@ TEST(UninstallPublic, QuotedCommandLine_QuotesPathsButNotOptions) {
                           {QStringLiteral("-n"), QStringLiteral("C:\\App Dir\\ST6UNST.LOG")});
 
     EXPECT_EQ(line, QStringLiteral("\"C:\\WINDOWS\\ST6UNST.EXE\" -n \"C:\\App Dir\\ST6UNST.LOG\""));
+}
+
+TEST(UninstallPublic, DriveRoots_AlwaysHoldTheLaunchersOwnDriveRoot) {
+    const struct {
+        const char* name;
+        QStringList mounts;
+        const char* application;
+        QStringList roots;
+    } cases[] = {
+        {"empty mount table", {}, "/opt/talverwick", {"/"}},
+        {"virtual file systems left out",
+         {"/run", "/proc/sys", "/devices", "/"},
+         "/opt/talverwick",
+         {"/", "/devices"}},
+        {"listed twice", {"/home", "/", "/home"}, "/opt/talverwick", {"/", "/home"}},
+        {"Windows drive of the launcher", {"C:/"}, "D:\\Talverwick", {"C:/", "D:/"}},
+        {"Windows drive letter case", {"d:/"}, "D:\\Talverwick", {"D:/"}},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(DriveRoots(row.mounts, QString::fromUtf8(row.application)), row.roots)
+            << row.name;
+    }
+}
+
+TEST(UninstallPublic, SearchRoot_IsTheMountPointHoldingTheFolder) {
+    const struct {
+        const char* application;
+        QStringList mounts;
+        const char* root;
+    } cases[] = {
+        {"/opt/talverwick", {"/", "/opt"}, "/opt"},
+        {"/opt/talverwick", {"/opt/talverwick"}, "/opt/talverwick"},
+        {"/optional/talverwick", {"/", "/opt"}, "/"},
+        {"/opt/talverwick", {}, "/"},
+        {"D:\\Talverwick", {"C:/", "D:/"}, "D:\\"},
+        {"d:\\Talverwick", {"C:/"}, "d:\\"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(SearchRoot(QString::fromUtf8(row.application), row.mounts),
+                  QString::fromUtf8(row.root))
+            << row.application;
+    }
 }

@@ -150,3 +150,30 @@ TEST(TreeSearchLimitsForDrive, SkipTheKernelsVirtualFolders) {
               (QStringList{QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
                            QStringLiteral("/run")}));
 }
+
+TEST_F(TreeSearch, RefusedMatches_SearchGoesOnToTheNextNearestAskingInOrder) {
+    makeFile(QStringLiteral("a/st6unst.exe"));
+    makeFile(QStringLiteral("a/ST6UNST.EXE"));
+    makeFile(QStringLiteral("b/c/ST6UNST.EXE"));
+    makeFile(QStringLiteral("b/c/d/ST6UNST.EXE"));
+    QStringList asked;
+    const auto refuseUnderA = [&](const QString& found) {
+        asked.append(found);
+        return !found.startsWith(path(QStringLiteral("a/")));
+    };
+
+    EXPECT_EQ(FindFileInTree(root.path(), QStringLiteral("ST6UNST.EXE"), {}, refuseUnderA),
+              path(QStringLiteral("b/c/ST6UNST.EXE")));
+    EXPECT_EQ(asked, (QStringList{path(QStringLiteral("a/ST6UNST.EXE")),
+                                  path(QStringLiteral("a/st6unst.exe")),
+                                  path(QStringLiteral("b/c/ST6UNST.EXE"))}));
+}
+
+TEST_F(TreeSearch, EveryMatchRefused_ReturnsEmptyText) {
+    makeFile(QStringLiteral("ST6UNST.EXE"));
+    makeFile(QStringLiteral("x/st6unst.exe"));
+
+    EXPECT_TRUE(FindFileInTree(root.path(), QStringLiteral("ST6UNST.EXE"), {}, [](const QString&) {
+                    return false;
+                }).isEmpty());
+}
