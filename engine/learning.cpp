@@ -114,6 +114,18 @@ bool LearnUnit(NetworkState& state, std::int32_t j, const LearningRule& rule) {
     return ApplyUnitChange(state, j, rule.Factor(state.LearningRate, step));
 }
 
+bool DeltaRuleUpdate(NetworkState& state, std::int32_t j) {
+    return LearnUnit(state, j, *FindLearningRule(kRuleDelta));
+}
+
+bool SigmoidGradientUpdate(NetworkState& state, std::int32_t j) {
+    return LearnUnit(state, j, *FindLearningRule(kRuleGradient));
+}
+
+bool GaussianGradientUpdate(NetworkState& state, std::int32_t j) {
+    return LearnUnit(state, j, *FindLearningRule(kRuleOrvane));
+}
+
 void ShufflePatternOrder(NetworkState& state, RandomSource& random) {
     const std::int32_t patterns = state.NumPatterns;
     for (std::int32_t q = 1; q <= patterns; ++q) {

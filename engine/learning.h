@@ -32,6 +32,10 @@ std::int32_t CountHits(const NetworkState& state);
 // theta_j = c + theta_j. A step that would store a value that is not finite stores nothing
 // more for that unit and returns false (overflow).
 bool LearnUnit(NetworkState& state, std::int32_t j, const LearningRule& rule);
+// LearnUnit with the delta rule, the sigmoid gradient rule and the Gaussian gradient rule.
+bool DeltaRuleUpdate(NetworkState& state, std::int32_t j);
+bool SigmoidGradientUpdate(NetworkState& state, std::int32_t j);
+bool GaussianGradientUpdate(NetworkState& state, std::int32_t j);
 
 // PatternOrder = 1..P, then, when RandomizeOrder is on, a Fisher-Yates shuffle from `random`.
 void ShufflePatternOrder(NetworkState& state, RandomSource& random);

@@ -6,14 +6,7 @@
 namespace talverwick {
 
 void NetworkState::AdoptTrainingSet(TrainingSet&& set) {
-    NumOutputs = set.NumOutputs;
-    HeaderSecondValue = set.HeaderSecondValue;
-    NumInputs = set.NumInputs;
-    NumPatterns = set.NumPatterns;
-    TotalResponses = set.TotalResponses;
-    InputPatterns = std::move(set.InputPatterns);
-    DesiredOutputs = std::move(set.DesiredOutputs);
-    PatternOrder = std::move(set.PatternOrder);
+    static_cast<TrainingSet&>(*this) = std::move(set);
 }
 
 void NetworkState::AllocateNetwork() {
@@ -29,7 +22,7 @@ bool NetworkState::NetworkMatchesTrainingSet() const {
            PatternOrder.size() == static_cast<std::size_t>(NumPatterns) + 1;
 }
 
-void NetworkState::StartSseHistory(double startingSse) {
+void RunState::StartSseHistory(double startingSse) {
     SseHistory.clear();
     SseHistory.push_back(SseRecord{});
     SseHistory.push_back(SseRecord{0.0, startingSse});
@@ -37,7 +30,7 @@ void NetworkState::StartSseHistory(double startingSse) {
     SseHistoryCut = false;
 }
 
-bool NetworkState::AppendSseRow(double epoch, double sse) {
+bool RunState::AppendSseRow(double epoch, double sse) {
     if (SseRecordCount >= kMaxHistoryRows) {
         SseHistoryCut = true;
         return false;
@@ -54,7 +47,7 @@ bool NetworkState::AppendSseRow(double epoch, double sse) {
     return true;
 }
 
-std::int32_t NetworkState::SseRowsInUse() const {
+std::int32_t RunState::SseRowsInUse() const {
     const auto stored = static_cast<std::int64_t>(SseHistory.size()) - 1;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         std::min<std::int64_t>(SseRecordCount, stored), 0, kMaxHistoryRows));

@@ -109,20 +109,13 @@ struct SseRecord {
     bool operator==(const SseRecord&) const = default;
 };
 
-// The training set as the reader fills it (see training_file.h).
-struct TrainingSet {
-    std::int32_t NumOutputs = 0;
-    std::int32_t HeaderSecondValue = 0;
-    std::int32_t NumInputs = 0;
-    std::int32_t NumPatterns = 0;
-    std::int32_t TotalResponses = 0;        // NumOutputs * NumPatterns
-    Table2D<double> InputPatterns;          // (0..NumPatterns, 0..NumInputs)
-    Table2D<double> DesiredOutputs;         // (0..NumPatterns, 0..NumOutputs)
-    std::vector<std::int32_t> PatternOrder; // 0..NumPatterns, filled by each epoch
-};
+// The state is grouped by who writes it. NetworkState joins the groups, so every field is
+// reached by its own name (state.NumInputs, state.LearningRate); a routine that needs only one
+// group takes that group.
 
-struct NetworkState {
-    // Training set and shape.
+// The training set: written only by the training-file reader (ReadTrainingFile, through
+// AdoptTrainingSet), except PatternOrder, which each epoch fills.
+struct TrainingSet {
     std::int32_t NumOutputs = 0;            // output units (first header number)
     std::int32_t HeaderSecondValue = 0;     // second header number; kept, used by nothing
     std::int32_t NumInputs = 0;             // input units (third header number)
@@ -131,15 +124,21 @@ struct NetworkState {
     Table2D<double> InputPatterns;          // (0..NumPatterns, 0..NumInputs)
     Table2D<double> DesiredOutputs;         // (0..NumPatterns, 0..NumOutputs)
     std::vector<std::int32_t> PatternOrder; // presentation order of one epoch, 0..NumPatterns
-    std::string TrainingFileName;           // bare name of the loaded training file
-    std::string ResultsFileName;            // full path of the chosen report file
+};
 
-    // Network.
+// The network: sized by AllocateNetwork (the setup page, for a new network), its starting
+// values drawn by the random starts, then changed by the epochs and the presentation of
+// patterns.
+struct Network {
     std::vector<UnitRecord> InputUnits;  // 0..NumInputs; only Activation is used
     std::vector<UnitRecord> OutputUnits; // 0..NumOutputs
     Table2D<ConnectionRecord> Weights;   // (0..NumInputs, 0..NumOutputs): input i to output j
+};
 
-    // Training settings.
+// How the network trains: the setup page's options and the range pages write these at once;
+// the run driver writes the ending methods, rate, criterion, interval and maximum when it
+// accepts the setup page's boxes.
+struct TrainingSettings {
     std::string LearningRule = kRuleDelta;
     double LearningRate = 0.0;
     double HitCriterion = 0.0; // an output is a hit when its squared error is below this
@@ -155,10 +154,11 @@ struct NetworkState {
     double MinStartThreshold = 0.0;
     double MaxStartThreshold = 0.0;
     std::string ThresholdSign;
+};
 
-    // Run state.
-    std::int32_t NewRunFlag = 0;          // 1: the next run starts a new network
-    std::int32_t RecomputeOnActivate = 0; // 1: the setup page re-evaluates when activated
+// The run's progress: written by the run driver (the evaluation sweep fills TotalSse and
+// Hits; the setup page's recompute does too).
+struct RunState {
     std::int32_t EpochCount = 0;
     double TotalSse = 0.0;
     std::int32_t Hits = 0;
@@ -170,13 +170,6 @@ struct NetworkState {
     bool SseHistoryCut = false;
     double LastPrintedSse = 0.0; // TotalSse at the previous printout, program-wide
 
-    // Replaces the training set by `set` (the reader's result), keeping the network.
-    void AdoptTrainingSet(TrainingSet&& set);
-    // Sizes InputUnits, OutputUnits and Weights for the loaded shape, all values cleared.
-    void AllocateNetwork();
-    // True when units and weights have the shape of the training set.
-    bool NetworkMatchesTrainingSet() const;
-
     // Starts a new error history whose only row is epoch 0 with `startingSse`.
     void StartSseHistory(double startingSse);
     // Appends a row to the error history. A full history drops it, marks itself as cut and
@@ -184,6 +177,25 @@ struct NetworkState {
     bool AppendSseRow(double epoch, double sse);
     // The rows of SseHistory a reader may take: 1..SseRowsInUse().
     std::int32_t SseRowsInUse() const;
+};
+
+// What the pages keep for each other: file names and the flags that pass between the test
+// page and the setup page.
+struct PageFlags {
+    std::string TrainingFileName;         // bare name of the loaded training file (load page)
+    std::string ResultsFileName;          // full path of the chosen report file (results page)
+    std::int32_t NewRunFlag = 0;          // 1: the next run starts a new network
+    std::int32_t RecomputeOnActivate = 0; // 1: the setup page re-evaluates when activated
+};
+
+// The one store of the trainer.
+struct NetworkState : TrainingSet, Network, TrainingSettings, RunState, PageFlags {
+    // Replaces the training set by `set` (the reader's result), keeping the network.
+    void AdoptTrainingSet(TrainingSet&& set);
+    // Sizes InputUnits, OutputUnits and Weights for the loaded shape, all values cleared.
+    void AllocateNetwork();
+    // True when units and weights have the shape of the training set.
+    bool NetworkMatchesTrainingSet() const;
 };
 
 } // namespace talverwick

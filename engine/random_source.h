@@ -10,7 +10,8 @@ namespace talverwick {
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    // Starts a new sequence (the old program re-seeded from the clock).
+    // Starts a new sequence from a new seed; the random starts call it before each draw of
+    // weights and of thresholds.
     virtual void Reseed() = 0;
     // The next value in [0, 1).
     virtual float Next() = 0;

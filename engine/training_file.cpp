@@ -454,11 +454,10 @@ void ClearRowEdges(Table2D<double>& table, std::int32_t r) {
     std::fill(row + table.Cols() + 1, row + table.Stride(), 0.0);
 }
 
-std::optional<ReadError> ReadBody(TrainingSetReader& reader, const TrainingSet& shape,
-                                  TrainingSet& set) {
-    const std::int32_t m = shape.NumOutputs;
-    const std::int32_t n = shape.NumInputs;
-    const std::int32_t p = shape.NumPatterns;
+std::optional<ReadError> ReadBody(TrainingSetReader& reader, TrainingSet& set) {
+    const std::int32_t m = set.NumOutputs;
+    const std::int32_t n = set.NumInputs;
+    const std::int32_t p = set.NumPatterns;
     const std::int64_t expected = 4 + std::int64_t{p} * n + std::int64_t{p} * m;
     try {
         set.InputPatterns = MakeTable(p, n);
@@ -494,33 +493,25 @@ std::optional<ReadError> ReadTrainingSet(ItemScanner& scanner, std::string_view 
                                        {kMaxCount, INT32_MAX, kMaxCount, kMaxCount})) {
         return error;
     }
-    TrainingSet shape;
-    shape.NumOutputs = static_cast<std::int32_t>(header[0]);
-    shape.HeaderSecondValue = static_cast<std::int32_t>(header[1]);
-    shape.NumInputs = static_cast<std::int32_t>(header[2]);
-    shape.NumPatterns = static_cast<std::int32_t>(header[3]);
+    set.NumOutputs = static_cast<std::int32_t>(header[0]);
+    set.HeaderSecondValue = static_cast<std::int32_t>(header[1]);
+    set.NumInputs = static_cast<std::int32_t>(header[2]);
+    set.NumPatterns = static_cast<std::int32_t>(header[3]);
+    set.TotalResponses = set.NumOutputs * set.NumPatterns;
     const std::int64_t values =
-        std::int64_t{shape.NumPatterns} * (std::int64_t{shape.NumInputs} + shape.NumOutputs);
+        std::int64_t{set.NumPatterns} * (std::int64_t{set.NumInputs} + set.NumOutputs);
     // Every item takes at least one character and one separator.
     if (bytes < 2 * (4 + values) - 1) {
         return ReadError{reader.Name() + ": the header promises " +
                              Counted(values, "number", "numbers") + " (" +
-                             Counted(shape.NumPatterns, "pattern", "patterns") + " of " +
-                             Counted(shape.NumInputs, "input", "inputs") + " and " +
-                             Counted(shape.NumOutputs, "output", "outputs") +
+                             Counted(set.NumPatterns, "pattern", "patterns") + " of " +
+                             Counted(set.NumInputs, "input", "inputs") + " and " +
+                             Counted(set.NumOutputs, "output", "outputs") +
                              "), but the file is far too short to hold them (" +
                              Counted(bytes, "byte", "bytes") + ").",
                          reader.Line(), 4};
     }
-    if (auto error = ReadBody(reader, shape, set)) {
-        return error;
-    }
-    set.NumOutputs = shape.NumOutputs;
-    set.HeaderSecondValue = shape.HeaderSecondValue;
-    set.NumInputs = shape.NumInputs;
-    set.NumPatterns = shape.NumPatterns;
-    set.TotalResponses = shape.NumOutputs * shape.NumPatterns;
-    return std::nullopt;
+    return ReadBody(reader, set);
 }
 
 std::optional<ReadError> ReadHeaderOnly(ItemScanner& scanner, std::string_view fileName,

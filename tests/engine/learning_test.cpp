@@ -67,8 +67,9 @@ NetworkState HandNetwork(const char* rule, const char* type, double target) {
 struct HandStep {
     const char* rule;
     const char* type;
+    bool (*update)(NetworkState&, std::int32_t); // the rule's own step for one unit
     double target;
-    double activation, w1, w2, threshold;
+    double activation, w1, w2, threshold; // expected after learning the one pattern
 };
 
 class HandComputedStep : public testing::TestWithParam<HandStep> {};
@@ -88,17 +89,58 @@ TEST_P(HandComputedStep, OnePatternChangesWeightsExactly) {
     EXPECT_EQ(random.draws, 0); // one pattern: the shuffle draws nothing
 }
 
+TEST_P(HandComputedStep, RulesOwnUpdateAfterPresentingGivesTheSameWeights) {
+    const HandStep& step = GetParam();
+    NetworkState state = HandNetwork(step.rule, step.type, step.target);
+    PresentPattern(state, 1);
+    EXPECT_TRUE(step.update(state, 1));
+    EXPECT_EQ(state.Weights(1, 1).Weight, step.w1);
+    EXPECT_EQ(state.Weights(2, 1).Weight, step.w2);
+    EXPECT_EQ(state.OutputUnits[1].Threshold, step.threshold);
+}
+
 // Values computed independently in the order the rules state (double precision throughout).
-INSTANTIATE_TEST_SUITE_P(
-    Rules, HandComputedStep,
-    testing::Values(HandStep{"Delta", "Binary", 0.0, 1.0, -0.25, -0.75, -0.375},
-                    HandStep{"Delta", "Binary", 1.0, 1.0, 0.25, -0.5, 0.125},
-                    HandStep{"Gradient", "IntDev", 0.0, 0.5312093733737563, 0.1838575339296138,
-                             -0.5330712330351931, 0.05885753392961378},
-                    HandStep{"Orvane", "Value", 0.0, 0.9520979267837046, 0.6059779720690269,
-                             -0.32201101396548654, 0.4809779720690269},
-                    HandStep{"Orvane", "Value", 1.0, 0.9520979267837046, 0.16958999053380702,
-                             -0.5402050047330965, 0.04458999053380701}));
+INSTANTIATE_TEST_SUITE_P(Rules, HandComputedStep,
+                         testing::Values(HandStep{.rule = "Delta",
+                                                  .type = "Binary",
+                                                  .update = DeltaRuleUpdate,
+                                                  .target = 0.0,
+                                                  .activation = 1.0,
+                                                  .w1 = -0.25,
+                                                  .w2 = -0.75,
+                                                  .threshold = -0.375},
+                                         HandStep{.rule = "Delta",
+                                                  .type = "Binary",
+                                                  .update = DeltaRuleUpdate,
+                                                  .target = 1.0,
+                                                  .activation = 1.0,
+                                                  .w1 = 0.25,
+                                                  .w2 = -0.5,
+                                                  .threshold = 0.125},
+                                         HandStep{.rule = "Gradient",
+                                                  .type = "IntDev",
+                                                  .update = SigmoidGradientUpdate,
+                                                  .target = 0.0,
+                                                  .activation = 0.5312093733737563,
+                                                  .w1 = 0.1838575339296138,
+                                                  .w2 = -0.5330712330351931,
+                                                  .threshold = 0.05885753392961378},
+                                         HandStep{.rule = "Orvane",
+                                                  .type = "Value",
+                                                  .update = GaussianGradientUpdate,
+                                                  .target = 0.0,
+                                                  .activation = 0.9520979267837046,
+                                                  .w1 = 0.6059779720690269,
+                                                  .w2 = -0.32201101396548654,
+                                                  .threshold = 0.4809779720690269},
+                                         HandStep{.rule = "Orvane",
+                                                  .type = "Value",
+                                                  .update = GaussianGradientUpdate,
+                                                  .target = 1.0,
+                                                  .activation = 0.9520979267837046,
+                                                  .w1 = 0.16958999053380702,
+                                                  .w2 = -0.5402050047330965,
+                                                  .threshold = 0.04458999053380701}));
 
 TEST(Learning, RateZeroFrozenThresholdsAndUnknownRuleChangeNothingTheyShouldNot) {
     NetworkState zeroRate = HandNetwork("Gradient", "IntDev", 0.0);
