@@ -112,14 +112,12 @@ qreal SseColumns::Position(qsizetype row, qsizetype bars) const {
 }
 
 PlotSSEdata::PlotSSEdata(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services), columns_(app.State()) {
+    : TrainerPage(app, kFrame), services_(services), columns_(app.State()) {
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
     createExplanation();
     createGraph();
     createButtons();
-    frame_ = new FormFrame(this, kPlotSSEdataFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     PrintThisGraph->setFocus();
 }
 

@@ -20,7 +20,6 @@ class QPushButton;
 
 namespace talverwick {
 
-class FormFrame;
 struct AnalysisServices;
 
 // The history's SSE values taken when the page opens, shared out over a number of bars.
@@ -56,6 +55,9 @@ class PlotSSEdata final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::PlotSSEdata;
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10740, 9600, {0, 8865, 10305, 330}, {10290, 0, 330, 8865}, {10245, 8805, 390, 405}};
     PlotSSEdata(TrainerApp& app, AnalysisServices& services);
 
     QChart* Chart() const;
@@ -77,7 +79,6 @@ private:
     QChartView* SSEgraph = nullptr;
     QPushButton* PrintThisGraph = nullptr;
     QPushButton* CloseThisForm = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -35,7 +35,7 @@ QFont RecordFont() {
 } // namespace
 
 ProbeNetwork::ProbeNetwork(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services), inputsAtLoad_(app.State().NumInputs),
+    : TrainerPage(app, kFrame), services_(services), inputsAtLoad_(app.State().NumInputs),
       outputsAtLoad_(app.State().NumOutputs) {
     setWindowTitle(QStringLiteral("Perceptron Program -- Probe Responses To Selected Patterns"));
     setFont(ArialFont(10));
@@ -44,9 +44,7 @@ ProbeNetwork::ProbeNetwork(TrainerApp& app, AnalysisServices& services)
     createRecord();
     createButtons();
     setTabOrder();
-    frame_ = new FormFrame(this, kProbeNetworkFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     PatternBox->setFocus();
     PatternBox->selectAll();
 }

@@ -14,7 +14,6 @@ class QPushButton;
 
 namespace talverwick {
 
-class FormFrame;
 class UpDownSpinner;
 struct AnalysisServices;
 
@@ -22,6 +21,9 @@ class ProbeNetwork final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::ProbeNetwork;
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10770, 9495, {-15, 8760, 10365, 330}, {10335, 0, 330, 8775}, {10290, 8730, 375, 375}};
     ProbeNetwork(TrainerApp& app, AnalysisServices& services);
 
     // The record as its bytes stand: blocks with CR LF line ends, the newest first.
@@ -55,7 +57,6 @@ private:
     QPushButton* PrintResults = nullptr;
     QPushButton* ClearText = nullptr;
     QPushButton* Command2 = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -1,10 +1,13 @@
-# What every page of the trainer shares: the application object, the page registry, the seams
-# and the file lists. The setup pages and the analysis pages are libraries of their own that
-# link this one; they reach each other only through the registry's page ids.
+# What every page of the trainer shares: the application object, the page registry, the seams,
+# the file browser and the helpers pages build their controls with. The setup pages and the
+# analysis pages are libraries of their own that link this one; they reach each other only
+# through the registry's page ids.
 add_library(talverwick_pages STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/file_browser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_information.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/page_parts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trainer_app.cpp
     ${CMAKE_CURRENT_LIST_DIR}/up_down_spinner.cpp
 )

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 
+#include "form_frame.h"
+
 namespace talverwick {
 
-TrainerPage::TrainerPage(TrainerApp& app) : QWidget(nullptr), app_(app) {
+TrainerPage::TrainerPage(TrainerApp& app, const FrameDesign& design)
+    : QWidget(nullptr), app_(app), frame_(new FormFrame(this, design)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(frame_->DesignClientSize());
 }
 
 TrainerPage::~TrainerPage() {

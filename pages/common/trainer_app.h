@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "frame_design.h"
 #include "message_boxes.h"
 #include "network_state.h"
 #include "random_source.h"
@@ -28,6 +29,7 @@
 
 namespace talverwick {
 
+class FormFrame;
 class TrainerApp;
 class TrainerPage;
 
@@ -42,18 +44,21 @@ enum class PageId {
     SaveResults,
     PlotSSEdata,
     Generalize,
+    Count, // not a page: the number of pages
 };
-inline constexpr std::size_t kPageCount = 9;
+inline constexpr std::size_t kPageCount = static_cast<std::size_t>(PageId::Count);
 
 // Creates a page; its constructor does the page's load handling.
 using PageFactory = std::function<TrainerPage*(TrainerApp&)>;
 
-// Every page of the trainer derives from this: it knows the application and is told when it
-// becomes the active page.
+// Every page of the trainer derives from this: it knows the application, joins the
+// scrollable form frame with the page's design and is told when it becomes the active page.
 class TrainerPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TrainerPage(TrainerApp& app);
+    // Joins the form frame with `design` (the page's design size and the design places of
+    // its frame controls) and gives the window its design inner size.
+    TrainerPage(TrainerApp& app, const FrameDesign& design);
     ~TrainerPage() override;
 
     TrainerApp& App() const { return app_; }
@@ -61,11 +66,15 @@ public:
     virtual void OnActivated() {}
 
 protected:
+    // The page's form frame; pages apply its load rule at the end of their load.
+    FormFrame& Frame() const { return *frame_; }
+
     // Pages that handle their close box call this base after deciding to close.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     TrainerApp& app_;
+    FormFrame* frame_; // a child of the page
 };
 
 // What the setup page finds again when it is created anew on a network it keeps.

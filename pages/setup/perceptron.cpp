@@ -15,6 +15,7 @@
 #include "hundredths_slider.h"
 #include "learning.h"
 #include "number_forms.h"
+#include "page_parts.h"
 #include "run_driver.h"
 #include "setup_run_display.h"
 #include "status_boxes.h"
@@ -64,7 +65,7 @@ QString Caption(const char* text) {
 
 } // namespace
 
-Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app) {
+Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Perceptron Setup Page -- Orvane Neural Network Code"));
     createTitles();
     createRuleGroup();
@@ -78,8 +79,6 @@ Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app) {
     createRunButtons();
     createRunDisplay();
     setKeyboardOrder();
-    frame_ = new FormFrame(this, kPerceptronFrame);
-    resize(frame_->DesignClientSize());
     putDefaultsInPlace();
 }
 
@@ -161,7 +160,7 @@ void Perceptron::createEndingGroup() {
                                      "End When There Are &All \"Hits\" And No \"Misses\""};
     for (int k = 0; k < 2; ++k) {
         auto* box = new QCheckBox(Caption(captions[k]), group);
-        box->setObjectName(QStringLiteral("Check1(%1)").arg(k));
+        box->setObjectName(IndexedName("Check1", k));
         box->setChecked(true);
         PlaceInTwips(box, 240, kFirstRow + k * kRowPitch, kLeftWidth - 480, kRowHeight);
         connect(box, &QCheckBox::clicked, this, &Perceptron::checkMaximumEpochs);
@@ -361,7 +360,7 @@ void Perceptron::putDefaultsInPlace() {
     FileLabel->setText(QStringLiteral("Training: ") +
                        QString::fromStdString(state.TrainingFileName));
     EpochProgress->hide();
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
 }
 
 void Perceptron::putDefaultSettings() {
@@ -437,7 +436,7 @@ void Perceptron::OnActivated() {
         Picture1->SetBackground(4, BoxColour::ButtonFace);
     }
     EpochProgress->hide();
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
 }
 
 void Perceptron::refreshLabels() {

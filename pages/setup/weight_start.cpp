@@ -26,7 +26,7 @@ const RangePageDesign kWeightStartDesign{
     0.0,
     0.1,
     "Minimum cannot be less than 0.  (It is an absolute value.)",
-    kWeightStartFrame,
+    {11790, 9480, {-15, 8760, 11370, 330}, {11340, 0, 330, 8760}, {11295, 8715, 390, 375}},
     &NetworkState::MinStartWeight,
     &NetworkState::MaxStartWeight,
     &NetworkState::WeightSign,

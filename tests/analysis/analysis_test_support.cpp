@@ -7,8 +7,16 @@
 
 namespace talverwick::testing {
 
+namespace {
+
+// A small design: client 3000 x 1500 twips (200 x 100 pixels at 96 dpi).
+constexpr FrameDesign kStandInFrame{
+    3120, 1905, {0, 1170, 2670, 330}, {2670, 0, 330, 1170}, {2610, 1140, 390, 360}};
+
+} // namespace
+
 StandInPage::StandInPage(TrainerApp& app, PageId id, StandInLog& log)
-    : TrainerPage(app), id_(id), log_(log) {
+    : TrainerPage(app, kStandInFrame), id_(id), log_(log) {
     ++log_.created[id_];
     resize(200, 100);
 }
