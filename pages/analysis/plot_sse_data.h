@@ -20,8 +20,6 @@ class QPushButton;
 
 namespace talverwick {
 
-struct AnalysisServices;
-
 // The history's SSE values taken when the page opens, shared out over a number of bars.
 class SseColumns {
 public:
@@ -58,7 +56,7 @@ public:
     // Design size of the page and design places of its frame controls, in twips.
     static constexpr FrameDesign kFrame{
         10740, 9600, {0, 8865, 10305, 330}, {10290, 0, 330, 8865}, {10245, 8805, 390, 405}};
-    PlotSSEdata(TrainerApp& app, AnalysisServices& services);
+    explicit PlotSSEdata(TrainerApp& app);
 
     QChart* Chart() const;
 
@@ -69,7 +67,6 @@ private:
     void showBars(qsizetype pixelColumns);
     void printGraph();
 
-    AnalysisServices& services_;
     SseColumns columns_;
     QBarSeries* series_ = nullptr;
     QCategoryAxis* epochs_ = nullptr;

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis_services.h"
 #include "file_browser.h"
 #include "file_lists.h"
 #include "form_frame.h"
@@ -103,8 +102,7 @@ std::optional<SaveFailure> SaveBytes(const QString& path, const QByteArray& byte
 
 } // namespace
 
-SaveResults::SaveResults(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app, kFrame), services_(services) {
+SaveResults::SaveResults(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Save Results To A Text File -- Orvane Neural Network Code"));
     createHeadings();
     createFileLists();
@@ -285,7 +283,7 @@ void SaveResults::writeReportTo(const QString& path) {
     showFileName(name + QStringLiteral(" being saved..."), kSavingRed);
     FileNameLabel->repaint();
     const std::optional<QByteArray> report =
-        WriteReport(App().State(), ChosenSections(), *services_.clock);
+        WriteReport(App().State(), ChosenSections(), *App().World().clock);
     const std::optional<SaveFailure> failure =
         report ? SaveBytes(path, *report)
                : SaveFailure{QStringLiteral("the report could not be made"), false};

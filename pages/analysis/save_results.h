@@ -16,7 +16,6 @@ namespace talverwick {
 class DirList;
 class DriveList;
 class FileList;
-struct AnalysisServices;
 
 class SaveResults final : public TrainerPage {
     Q_OBJECT
@@ -25,7 +24,7 @@ public:
     // Design size of the page and design places of its frame controls, in twips.
     static constexpr FrameDesign kFrame{
         10635, 9405, {0, 8670, 10185, 330}, {10185, 0, 330, 8670}, {10140, 8625, 390, 390}};
-    SaveResults(TrainerApp& app, AnalysisServices& services);
+    explicit SaveResults(TrainerApp& app);
 
     // The sections ticked now, by index.
     ReportSections ChosenSections() const;
@@ -47,8 +46,6 @@ private:
     void showFileName(const QString& caption, const QColor& background);
     void listWrittenFile(const QString& path);
     void refuse(const QString& text);
-
-    AnalysisServices& services_;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -33,6 +33,10 @@ Services Services::Real() {
     services.messages = std::make_unique<QtMessageBoxes>();
     services.inputs = std::make_unique<QtInputBoxes>();
     services.random = std::make_unique<ClockRandomSource>();
+    services.printer = std::make_unique<QtPrinter>();
+    services.clipboard = std::make_unique<QtClipboard>();
+    services.pdfFiles = std::make_unique<QtSaveFileChooser>();
+    services.clock = std::make_unique<SystemClock>();
     return services;
 }
 

@@ -21,10 +21,13 @@
 #include <optional>
 #include <vector>
 
+#include "desktop_seams.h"
 #include "frame_design.h"
 #include "message_boxes.h"
 #include "network_state.h"
+#include "print_seams.h"
 #include "random_source.h"
+#include "report_clock.h"
 #include "run_driver.h"
 
 namespace talverwick {
@@ -86,11 +89,16 @@ struct SetupRecord {
     std::optional<SetupBoxes> LastRunBoxes;
 };
 
-// The seams to the world outside the program. Tests put doubles in their place.
+// The seams to the world outside the program, all owned by the application object. Tests
+// put doubles in their place.
 struct Services {
     std::unique_ptr<MessageBoxes> messages;
     std::unique_ptr<InputBoxes> inputs;
     std::unique_ptr<RandomSource> random;
+    std::unique_ptr<Printer> printer;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<SaveFileChooser> pdfFiles; // where a PDF file is saved
+    std::unique_ptr<Clock> clock;              // the results report's date and time
 
     // The real implementations.
     static Services Real();

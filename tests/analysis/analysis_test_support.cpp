@@ -44,19 +44,17 @@ AnalysisPageTest::AnalysisPageTest(std::unique_ptr<Printer> printer) {
     services.messages = std::move(messages);
     services.inputs = std::move(inputs);
     services.random = std::make_unique<SeededRandomSource>(1);
-    app_ = std::make_unique<TrainerApp>(std::move(services));
-
-    AnalysisServices seams;
     auto clipboard = std::make_unique<RecordingClipboard>();
     auto pdfFiles = std::make_unique<ScriptedSaveFileChooser>();
     printer_ = dynamic_cast<RecordingPrinter*>(printer.get());
     clipboard_ = clipboard.get();
     pdfFiles_ = pdfFiles.get();
-    seams.printer = std::move(printer);
-    seams.clipboard = std::move(clipboard);
-    seams.pdfFiles = std::move(pdfFiles);
-    seams.clock = std::make_unique<FixedClock>(TestMoment());
-    RegisterAnalysisPages(*app_, std::move(seams));
+    services.printer = std::move(printer);
+    services.clipboard = std::move(clipboard);
+    services.pdfFiles = std::move(pdfFiles);
+    services.clock = std::make_unique<FixedClock>(TestMoment());
+    app_ = std::make_unique<TrainerApp>(std::move(services));
+    RegisterAnalysisPages(*app_);
     for (PageId id : {PageId::LoadFile, PageId::Perceptron}) {
         app_->RegisterPage(id, [this, id](TrainerApp& app) -> TrainerPage* {
             return new StandInPage(app, id, log_);

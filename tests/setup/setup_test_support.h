@@ -10,7 +10,7 @@
 #include <memory>
 #include <ostream>
 
-#include "message_boxes.h"
+#include "dialog_doubles.h"
 #include "trainer_app.h"
 
 // Lets GoogleTest print texts in its failure messages.
