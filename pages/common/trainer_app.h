@@ -6,8 +6,8 @@
 // Closing a page destroys it. The program ends when its last page closes, or at once through
 // ExitProgram.
 //
-// "Activation" of a page means what it meant on the old desktop: the page becomes the active
-// one among the program's own pages. Returning from another application, the close of a
+// "Activation" of a page means that the page becomes the active one among the program's own
+// pages. Returning from another application, the close of a
 // message box and anything during a training run do not count.
 #pragma once
 
