@@ -50,7 +50,6 @@ public:
     QScrollBar* HorFormScroll() const { return hor_; }
     QScrollBar* VerFormScroll() const { return ver_; }
     QWidget* Corner() const { return corner_; }
-    const FrameDesign& Design() const { return design_; }
     // The page's design inner (client) size in pixels: the size that shows no bar.
     QSize DesignClientSize() const;
 

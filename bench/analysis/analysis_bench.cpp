@@ -15,6 +15,8 @@
 #include <random>
 
 #include "analysis_pages.h"
+#include "desktop_doubles.h"
+#include "dialog_doubles.h"
 #include "learning.h"
 #include "report_writer.h"
 #include "trainer_app.h"
@@ -72,13 +74,12 @@ std::unique_ptr<TrainerApp> MakeApp() {
     services.messages = std::make_unique<RecordingMessageBoxes>();
     services.inputs = std::make_unique<ScriptedInputBoxes>();
     services.random = std::make_unique<SeededRandomSource>(1);
+    services.printer = std::make_unique<RecordingPrinter>();
+    services.clipboard = std::make_unique<RecordingClipboard>();
+    services.pdfFiles = std::make_unique<ScriptedSaveFileChooser>();
+    services.clock = std::make_unique<SystemClock>();
     auto app = std::make_unique<TrainerApp>(std::move(services));
-    AnalysisServices seams;
-    seams.printer = std::make_unique<RecordingPrinter>();
-    seams.clipboard = std::make_unique<RecordingClipboard>();
-    seams.pdfFiles = std::make_unique<ScriptedSaveFileChooser>();
-    seams.clock = std::make_unique<SystemClock>();
-    RegisterAnalysisPages(*app, std::move(seams));
+    RegisterAnalysisPages(*app);
     return app;
 }
 

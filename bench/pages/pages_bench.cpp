@@ -21,8 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "dialog_doubles.h"
 #include "load_file.h"
-#include "message_boxes.h"
 #include "perceptron.h"
 #include "random_start.h"
 #include "run_driver.h"

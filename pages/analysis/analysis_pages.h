@@ -2,18 +2,12 @@
 // page, the SSE graph page and the generalization page.
 #pragma once
 
-#include "analysis_services.h"
-
 namespace talverwick {
 
 class TrainerApp;
 
-// Registers the five pages with the application, with the real printer, clipboard, file
-// dialog and clock.
+// Tells `app` how to create the five pages. They reach the printer, the clipboard, the file
+// dialog and the clock through the application's seams.
 void RegisterAnalysisPages(TrainerApp& app);
-
-// The same with the given seams (tests pass doubles). The services live as long as `app`;
-// the returned reference stays valid that long.
-AnalysisServices& RegisterAnalysisPages(TrainerApp& app, AnalysisServices services);
 
 } // namespace talverwick

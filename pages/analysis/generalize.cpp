@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "file_browser.h"
 #include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
@@ -31,16 +32,14 @@ std::string LocalPath(const QString& path) {
 
 } // namespace
 
-Generalize::Generalize(TrainerApp& app) : TrainerPage(app) {
+Generalize::Generalize(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Perceptron -- Load A Different File To Test Generalization"));
     createExplanations();
     createFileLists();
     createFileInformation();
     createButtons();
     setTabOrder();
-    frame_ = new FormFrame(this, kGeneralizeFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     File2->setFocus();
 }
 
@@ -75,19 +74,12 @@ void Generalize::createExplanations() {
 }
 
 void Generalize::createFileLists() {
-    Drive2 = new DriveList(this);
-    Drive2->setObjectName(QStringLiteral("Drive2"));
-    Drive2->setAccessibleName(QStringLiteral("Drive"));
-    PlaceInTwips(Drive2, kListLeft, 2280, kListWidth, 360);
-    Dir2 = new DirList(this);
-    Dir2->setObjectName(QStringLiteral("Dir2"));
-    Dir2->setAccessibleName(QStringLiteral("Folder"));
-    PlaceInTwips(Dir2, kListLeft, 2700, kListWidth, 2640);
-    File2 = new FileList({QStringLiteral("*.net")}, this);
-    File2->setObjectName(QStringLiteral("File2"));
-    File2->setAccessibleName(QStringLiteral("Training files"));
-    PlaceInTwips(File2, kListLeft, 5460, kListWidth, 2640);
-    ConnectFileLists(App(), this, Drive2, Dir2, File2);
+    auto* browser = new FileBrowser(App(), this,
+                                    {"Drive2", "Dir2", "File2", "*.net", "Training files",
+                                     kListLeft, kListWidth, 2280, 360, 2700, 2640, 5460, 2640});
+    Drive2 = browser->Drive();
+    Dir2 = browser->Dir();
+    File2 = browser->Files();
     connect(File2, &FileList::fileDoubleClicked, this, &Generalize::checkFile);
 }
 

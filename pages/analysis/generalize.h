@@ -17,12 +17,14 @@ namespace talverwick {
 class DirList;
 class DriveList;
 class FileList;
-class FormFrame;
 
 class Generalize final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::Generalize;
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10905, 9915, {-15, 9195, 10500, 330}, {10455, 0, 330, 9210}, {10425, 9150, 375, 375}};
     explicit Generalize(TrainerApp& app);
 
 private:
@@ -50,7 +52,6 @@ private:
     std::array<QLineEdit*, 4> OutputText{};
     QPushButton* ReadNewFile = nullptr;
     QPushButton* Command2 = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis_services.h"
 #include "chart_print_document.h"
 #include "form_frame.h"
 #include "number_forms.h"
@@ -111,15 +110,12 @@ qreal SseColumns::Position(qsizetype row, qsizetype bars) const {
     return (qreal(row) + 0.5) * qreal(bars) / qreal(std::max<qsizetype>(Rows(), 1)) - 0.5;
 }
 
-PlotSSEdata::PlotSSEdata(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services), columns_(app.State()) {
+PlotSSEdata::PlotSSEdata(TrainerApp& app) : TrainerPage(app, kFrame), columns_(app.State()) {
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
     createExplanation();
     createGraph();
     createButtons();
-    frame_ = new FormFrame(this, kPlotSSEdataFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     PrintThisGraph->setFocus();
 }
 
@@ -217,9 +213,9 @@ void PlotSSEdata::createButtons() {
 
 // The chart's picture goes to the clipboard, and the chart itself is drawn on the printer.
 void PlotSSEdata::printGraph() {
-    services_.clipboard->SetImage(SSEgraph->grab().toImage());
+    App().World().clipboard->SetImage(SSEgraph->grab().toImage());
     const ChartPrintDocument document(QStringLiteral("SSE Graph"), *SSEgraph);
-    PrintOrSavePdf(App(), this, services_, document, QStringLiteral("sse-graph.pdf"));
+    PrintOrSavePdf(App(), this, document, QStringLiteral("sse-graph.pdf"));
 }
 
 } // namespace talverwick

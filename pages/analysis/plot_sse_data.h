@@ -20,9 +20,6 @@ class QPushButton;
 
 namespace talverwick {
 
-class FormFrame;
-struct AnalysisServices;
-
 // The history's SSE values taken when the page opens, shared out over a number of bars.
 class SseColumns {
 public:
@@ -56,7 +53,10 @@ class PlotSSEdata final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::PlotSSEdata;
-    PlotSSEdata(TrainerApp& app, AnalysisServices& services);
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10740, 9600, {0, 8865, 10305, 330}, {10290, 0, 330, 8865}, {10245, 8805, 390, 405}};
+    explicit PlotSSEdata(TrainerApp& app);
 
     QChart* Chart() const;
 
@@ -67,7 +67,6 @@ private:
     void showBars(qsizetype pixelColumns);
     void printGraph();
 
-    AnalysisServices& services_;
     SseColumns columns_;
     QBarSeries* series_ = nullptr;
     QCategoryAxis* epochs_ = nullptr;
@@ -77,7 +76,6 @@ private:
     QChartView* SSEgraph = nullptr;
     QPushButton* PrintThisGraph = nullptr;
     QPushButton* CloseThisForm = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

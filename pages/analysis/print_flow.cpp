@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "analysis_services.h"
 #include "page_parts.h"
 #include "save_folder.h"
 #include "trainer_app.h"
@@ -29,8 +28,9 @@ bool OfferPdf(TrainerApp& app, QWidget* parent, const PrintProblem& problem,
     return answer == MessageAnswer::Yes;
 }
 
-bool SavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
-             const PrintDocument& document, const QString& suggestedName) {
+bool SavePdf(TrainerApp& app, QWidget* parent, const PrintDocument& document,
+             const QString& suggestedName) {
+    Services& services = app.World();
     const std::optional<QString> path = services.pdfFiles->ChoosePdfFile(
         parent, QStringLiteral("Save As PDF"), QDir(ProposedSaveFolder()).filePath(suggestedName));
     if (!path || path->isEmpty()) {
@@ -48,16 +48,16 @@ bool SavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
 
 } // namespace
 
-bool PrintOrSavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
-                    const PrintDocument& document, const QString& suggestedName) {
-    const std::optional<PrintProblem> problem = services.printer->PrintOnDefault(document);
+bool PrintOrSavePdf(TrainerApp& app, QWidget* parent, const PrintDocument& document,
+                    const QString& suggestedName) {
+    const std::optional<PrintProblem> problem = app.World().printer->PrintOnDefault(document);
     if (!problem) {
         return true;
     }
     if (!OfferPdf(app, parent, *problem, document)) {
         return false;
     }
-    return SavePdf(app, parent, services, document, suggestedName);
+    return SavePdf(app, parent, document, suggestedName);
 }
 
 } // namespace talverwick

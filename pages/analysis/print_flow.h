@@ -10,12 +10,11 @@ namespace talverwick {
 
 class TrainerApp;
 class PrintDocument;
-struct AnalysisServices;
 
 // Prints `document`; on failure says why and, on Yes, saves it as a PDF file under a name
 // the user chooses (`suggestedName` in ProposedSaveFolder() to start with). True when the
 // pages were printed or saved.
-bool PrintOrSavePdf(TrainerApp& app, QWidget* parent, AnalysisServices& services,
-                    const PrintDocument& document, const QString& suggestedName);
+bool PrintOrSavePdf(TrainerApp& app, QWidget* parent, const PrintDocument& document,
+                    const QString& suggestedName);
 
 } // namespace talverwick

@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-#include "analysis_services.h"
 #include "form_frame.h"
 #include "learning.h"
 #include "number_forms.h"
@@ -34,8 +33,8 @@ QFont RecordFont() {
 
 } // namespace
 
-ProbeNetwork::ProbeNetwork(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services), inputsAtLoad_(app.State().NumInputs),
+ProbeNetwork::ProbeNetwork(TrainerApp& app)
+    : TrainerPage(app, kFrame), inputsAtLoad_(app.State().NumInputs),
       outputsAtLoad_(app.State().NumOutputs) {
     setWindowTitle(QStringLiteral("Perceptron Program -- Probe Responses To Selected Patterns"));
     setFont(ArialFont(10));
@@ -44,9 +43,7 @@ ProbeNetwork::ProbeNetwork(TrainerApp& app, AnalysisServices& services)
     createRecord();
     createButtons();
     setTabOrder();
-    frame_ = new FormFrame(this, kProbeNetworkFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     PatternBox->setFocus();
     PatternBox->selectAll();
 }
@@ -187,7 +184,7 @@ void ProbeNetwork::printRecord() {
         lines.push_back({line, plain});
     }
     const TextPrintDocument document(QStringLiteral("Probe Responses"), std::move(lines));
-    PrintOrSavePdf(App(), this, services_, document, QStringLiteral("probe-responses.pdf"));
+    PrintOrSavePdf(App(), this, document, QStringLiteral("probe-responses.pdf"));
 }
 
 void ProbeNetwork::clearRecord() {

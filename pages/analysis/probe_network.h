@@ -14,15 +14,16 @@ class QPushButton;
 
 namespace talverwick {
 
-class FormFrame;
 class UpDownSpinner;
-struct AnalysisServices;
 
 class ProbeNetwork final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::ProbeNetwork;
-    ProbeNetwork(TrainerApp& app, AnalysisServices& services);
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10770, 9495, {-15, 8760, 10365, 330}, {10335, 0, 330, 8775}, {10290, 8730, 375, 375}};
+    explicit ProbeNetwork(TrainerApp& app);
 
     // The record as its bytes stand: blocks with CR LF line ends, the newest first.
     QString Record() const;
@@ -42,7 +43,6 @@ private:
     void printRecord();
     void clearRecord();
 
-    AnalysisServices& services_;
     std::int32_t inputsAtLoad_ = 0;  // NumInputs when the page opened
     std::int32_t outputsAtLoad_ = 0; // NumOutputs when the page opened
 
@@ -55,7 +55,6 @@ private:
     QPushButton* PrintResults = nullptr;
     QPushButton* ClearText = nullptr;
     QPushButton* Command2 = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -19,14 +19,4 @@ public:
     QDateTime Now() const override;
 };
 
-// Always the same moment.
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(QDateTime moment) : moment_(std::move(moment)) {}
-    QDateTime Now() const override { return moment_; }
-
-private:
-    QDateTime moment_;
-};
-
 } // namespace talverwick

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis_services.h"
+#include "file_browser.h"
 #include "file_lists.h"
 #include "form_frame.h"
 #include "page_parts.h"
@@ -103,8 +103,7 @@ std::optional<SaveFailure> SaveBytes(const QString& path, const QByteArray& byte
 
 } // namespace
 
-SaveResults::SaveResults(TrainerApp& app, AnalysisServices& services)
-    : TrainerPage(app), services_(services) {
+SaveResults::SaveResults(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Save Results To A Text File -- Orvane Neural Network Code"));
     createHeadings();
     createFileLists();
@@ -112,9 +111,7 @@ SaveResults::SaveResults(TrainerApp& app, AnalysisServices& services)
     createSectionBoxes();
     createSaveButtons();
     setTabOrder();
-    frame_ = new FormFrame(this, kSaveResultsFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     File1->setFocus();
 }
 
@@ -145,19 +142,13 @@ void SaveResults::createHeadings() {
 }
 
 void SaveResults::createFileLists() {
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
-    PlaceInTwips(Drive1, kLeftColumn, 1080, kColumnWidth, 360);
-    Dir1 = new DirList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setAccessibleName(QStringLiteral("Folder"));
-    PlaceInTwips(Dir1, kLeftColumn, 1500, kColumnWidth, 2640);
-    File1 = new FileList({QStringLiteral("*.txt")}, this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("Text files"));
-    PlaceInTwips(File1, kLeftColumn, 4260, kColumnWidth, 2280);
-    ConnectFileLists(App(), this, Drive1, Dir1, File1, ProposedSaveFolder());
+    auto* browser = new FileBrowser(App(), this,
+                                    {"Drive1", "Dir1", "File1", "*.txt", "Text files", kLeftColumn,
+                                     kColumnWidth, 1080, 360, 1500, 2640, 4260, 2280},
+                                    ProposedSaveFolder());
+    Drive1 = browser->Drive();
+    Dir1 = browser->Dir();
+    File1 = browser->Files();
     // A click, or choosing with the keyboard, picks the file.
     connect(File1, &FileList::fileClicked, this, &SaveResults::chooseListedFile);
     connect(File1, &FileList::itemSelectionChanged, this, &SaveResults::chooseListedFile);
@@ -294,7 +285,7 @@ void SaveResults::writeReportTo(const QString& path) {
     showFileName(name + QStringLiteral(" being saved..."), kSavingRed);
     FileNameLabel->repaint();
     const std::optional<QByteArray> report =
-        WriteReport(App().State(), ChosenSections(), *services_.clock);
+        WriteReport(App().State(), ChosenSections(), *App().World().clock);
     const std::optional<SaveFailure> failure =
         report ? SaveBytes(path, *report)
                : SaveFailure{QStringLiteral("the report could not be made"), false};

@@ -16,14 +16,15 @@ namespace talverwick {
 class DirList;
 class DriveList;
 class FileList;
-class FormFrame;
-struct AnalysisServices;
 
 class SaveResults final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::SaveResults;
-    SaveResults(TrainerApp& app, AnalysisServices& services);
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10635, 9405, {0, 8670, 10185, 330}, {10185, 0, 330, 8670}, {10140, 8625, 390, 390}};
+    explicit SaveResults(TrainerApp& app);
 
     // The sections ticked now, by index.
     ReportSections ChosenSections() const;
@@ -46,8 +47,6 @@ private:
     void listWrittenFile(const QString& path);
     void refuse(const QString& text);
 
-    AnalysisServices& services_;
-
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     DriveList* Drive1 = nullptr;
@@ -61,7 +60,6 @@ private:
     std::array<QCheckBox*, kReportSectionCount> Check1{};
     QPushButton* SaveFile = nullptr;
     QPushButton* Command2 = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

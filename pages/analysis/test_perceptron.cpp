@@ -68,7 +68,7 @@ bool IsChoosingKey(int key) {
 
 } // namespace
 
-TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app) {
+TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     App().State().RecomputeOnActivate = 0;
     setWindowTitle(QStringLiteral("Testing The Perceptron -- Orvane Neural Network Code"));
     setFont(ArialFont(10));
@@ -76,10 +76,8 @@ TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app) {
     createContinueList();
     createExitAndFeedback();
     setTabOrder();
-    frame_ = new FormFrame(this, kTestPerceptronFrame);
-    resize(frame_->DesignClientSize());
     ExcelProgressBar->hide();
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
     TestList->setFocus();
 }
 

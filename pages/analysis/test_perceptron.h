@@ -13,12 +13,13 @@ class QPushButton;
 
 namespace talverwick {
 
-class FormFrame;
-
 class TestPerceptron final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::TestPerceptron;
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        11115, 9750, {-15, 9015, 10680, 330}, {10665, 0, 330, 9030}, {10605, 8970, 405, 390}};
     explicit TestPerceptron(TrainerApp& app);
 
 protected:
@@ -48,7 +49,6 @@ private:
     QPushButton* Command2 = nullptr;
     QProgressBar* ExcelProgressBar = nullptr;
     QLabel* FeedBackLabel = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "page_parts.h"
 #include "twips.h"
 
 namespace talverwick {
@@ -17,7 +18,7 @@ void CreateFileInformation(QWidget* page, const QString& heading,
                            const FileInformationPlaces& places, FileInformationLabels& labels,
                            FileInformationBoxes& boxes) {
     labels[0] = new QLabel(heading, page);
-    labels[0]->setObjectName(QStringLiteral("Label8(0)"));
+    labels[0]->setObjectName(IndexedName("Label8", 0));
     QFont bold = labels[0]->font();
     bold.setBold(true);
     labels[0]->setFont(bold);
@@ -27,10 +28,10 @@ void CreateFileInformation(QWidget* page, const QString& heading,
         const int top = places.FirstRowTop + static_cast<int>(k) * kRowSpacing;
         const QString caption = QString::fromLatin1(kCaptions[k]);
         auto* label = new QLabel(caption, page);
-        label->setObjectName(QStringLiteral("Label8(%1)").arg(k + 1));
+        label->setObjectName(IndexedName("Label8", static_cast<int>(k) + 1));
         PlaceInTwips(label, places.Left, top, places.CaptionWidth, places.RowHeight);
         auto* box = new QLineEdit(page);
-        box->setObjectName(QStringLiteral("OutputText(%1)").arg(k));
+        box->setObjectName(IndexedName("OutputText", static_cast<int>(k)));
         box->setAccessibleName(caption.chopped(1)); // without the colon
         box->setReadOnly(true);
         PlaceInTwips(box, places.BoxLeft, top, places.BoxWidth, places.RowHeight);

@@ -9,10 +9,6 @@
 
 #include <algorithm>
 
-#include "message_boxes.h"
-#include "product.h"
-#include "trainer_app.h"
-
 namespace talverwick {
 
 namespace {
@@ -201,31 +197,6 @@ void FileList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
-}
-
-void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
-                      FileList* file, const QString& start) {
-    QObject::connect(
-        drive, &DriveList::driveChanged, page, [&app, page, drive, dir](const QString& root) {
-            if (dir->SetPath(root)) {
-                return;
-            }
-            MessageRequest request;
-            request.icon = MessageIcon::Exclamation;
-            request.title = QString::fromLatin1(kProgramTitle);
-            request.text = QStringLiteral("The drive %1 cannot be read.\rPlease choose another "
-                                          "drive.")
-                               .arg(QDir::toNativeSeparators(root));
-            app.Message(page, request);
-            drive->SetDriveOf(dir->Path());
-        });
-    QObject::connect(dir, &DirList::pathChanged, file, &FileList::SetPath);
-    // A current folder that was removed has no path: the home folder stands in for it.
-    const QString current = QDir::currentPath();
-    const QString here = !start.isEmpty() ? start : !current.isEmpty() ? current : QDir::homePath();
-    drive->SetDriveOf(here);
-    dir->SetPath(here);
-    file->SetPath(here);
 }
 
 } // namespace talverwick

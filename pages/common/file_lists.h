@@ -1,6 +1,6 @@
-// The three lists with which a page browses the file system, as on the old desktop: a drive
-// list, a folder list showing the way from the root down to the current folder and its
-// subfolders, and a list of the current folder's files that match a pattern.
+// The three lists with which a page browses the file system: a drive list, a folder list
+// showing the way from the root down to the current folder and its subfolders, and a list of
+// the current folder's files that match a pattern. FileBrowser puts them together.
 #pragma once
 
 #include <QComboBox>
@@ -10,7 +10,6 @@
 
 namespace talverwick {
 
-class TrainerApp;
 class DirList;
 class FileList;
 
@@ -93,11 +92,5 @@ private:
     QStringList patterns_;
     QString path_;
 };
-
-// Wires a page's three lists and shows `start` in them (when empty, the process's current
-// folder, or the home folder when the current folder was removed): a new drive opens its root folder (a drive that cannot be read gives a message and
-// the previous drive comes back), and a new folder lists its files.
-void ConnectFileLists(TrainerApp& app, QWidget* page, DriveList* drive, DirList* dir,
-                      FileList* file, const QString& start = QString());
 
 } // namespace talverwick

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -49,28 +48,6 @@ class QtInputBoxes final : public InputBoxes {
 public:
     std::optional<QString> Ask(QWidget* parent, const QString& prompt,
                                const QString& title) override;
-};
-
-// Test doubles: record every request and answer from a script (Ok, or the default button,
-// when the script runs dry).
-class RecordingMessageBoxes final : public MessageBoxes {
-public:
-    MessageAnswer Show(QWidget* parent, const MessageRequest& request) override;
-    std::vector<MessageRequest> shown;
-    std::vector<MessageAnswer> answers;
-};
-
-// Answers the n-th question with answers[n] (nothing, like Cancel, past the end).
-class ScriptedInputBoxes final : public InputBoxes {
-public:
-    std::optional<QString> Ask(QWidget* parent, const QString& prompt,
-                               const QString& title) override;
-    struct Question {
-        QString prompt;
-        QString title;
-    };
-    std::vector<Question> asked;
-    std::vector<std::optional<QString>> answers;
 };
 
 } // namespace talverwick

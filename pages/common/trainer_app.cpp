@@ -7,10 +7,14 @@
 
 #include <algorithm>
 
+#include "form_frame.h"
+
 namespace talverwick {
 
-TrainerPage::TrainerPage(TrainerApp& app) : QWidget(nullptr), app_(app) {
+TrainerPage::TrainerPage(TrainerApp& app, const FrameDesign& design)
+    : QWidget(nullptr), app_(app), frame_(new FormFrame(this, design)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(frame_->DesignClientSize());
 }
 
 TrainerPage::~TrainerPage() {
@@ -29,6 +33,10 @@ Services Services::Real() {
     services.messages = std::make_unique<QtMessageBoxes>();
     services.inputs = std::make_unique<QtInputBoxes>();
     services.random = std::make_unique<ClockRandomSource>();
+    services.printer = std::make_unique<QtPrinter>();
+    services.clipboard = std::make_unique<QtClipboard>();
+    services.pdfFiles = std::make_unique<QtSaveFileChooser>();
+    services.clock = std::make_unique<SystemClock>();
     return services;
 }
 

@@ -6,8 +6,8 @@
 // Closing a page destroys it. The program ends when its last page closes, or at once through
 // ExitProgram.
 //
-// "Activation" of a page means what it meant on the old desktop: the page becomes the active
-// one among the program's own pages. Returning from another application, the close of a
+// "Activation" of a page means that the page becomes the active one among the program's own
+// pages. Returning from another application, the close of a
 // message box and anything during a training run do not count.
 #pragma once
 
@@ -21,13 +21,18 @@
 #include <optional>
 #include <vector>
 
+#include "desktop_seams.h"
+#include "frame_design.h"
 #include "message_boxes.h"
 #include "network_state.h"
+#include "print_seams.h"
 #include "random_source.h"
+#include "report_clock.h"
 #include "run_driver.h"
 
 namespace talverwick {
 
+class FormFrame;
 class TrainerApp;
 class TrainerPage;
 
@@ -42,18 +47,21 @@ enum class PageId {
     SaveResults,
     PlotSSEdata,
     Generalize,
+    Count, // not a page: the number of pages
 };
-inline constexpr std::size_t kPageCount = 9;
+inline constexpr std::size_t kPageCount = static_cast<std::size_t>(PageId::Count);
 
 // Creates a page; its constructor does the page's load handling.
 using PageFactory = std::function<TrainerPage*(TrainerApp&)>;
 
-// Every page of the trainer derives from this: it knows the application and is told when it
-// becomes the active page.
+// Every page of the trainer derives from this: it knows the application, joins the
+// scrollable form frame with the page's design and is told when it becomes the active page.
 class TrainerPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TrainerPage(TrainerApp& app);
+    // Joins the form frame with `design` (the page's design size and the design places of
+    // its frame controls) and gives the window its design inner size.
+    TrainerPage(TrainerApp& app, const FrameDesign& design);
     ~TrainerPage() override;
 
     TrainerApp& App() const { return app_; }
@@ -61,11 +69,15 @@ public:
     virtual void OnActivated() {}
 
 protected:
+    // The page's form frame; pages apply its load rule at the end of their load.
+    FormFrame& Frame() const { return *frame_; }
+
     // Pages that handle their close box call this base after deciding to close.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     TrainerApp& app_;
+    FormFrame* frame_; // a child of the page
 };
 
 // What the setup page finds again when it is created anew on a network it keeps.
@@ -77,11 +89,16 @@ struct SetupRecord {
     std::optional<SetupBoxes> LastRunBoxes;
 };
 
-// The seams to the world outside the program. Tests put doubles in their place.
+// The seams to the world outside the program, all owned by the application object. Tests
+// put doubles in their place.
 struct Services {
     std::unique_ptr<MessageBoxes> messages;
     std::unique_ptr<InputBoxes> inputs;
     std::unique_ptr<RandomSource> random;
+    std::unique_ptr<Printer> printer;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<SaveFileChooser> pdfFiles; // where a PDF file is saved
+    std::unique_ptr<Clock> clock;              // the results report's date and time
 
     // The real implementations.
     static Services Real();

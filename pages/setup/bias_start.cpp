@@ -23,7 +23,7 @@ const RangePageDesign kBiasStartDesign{
       {"NegBiasOption", "Only &Negative Biases", kSignNeg},
       {"BothBiasOption", "Positive And Negative &Biases", kSignBoth}}},
     "The entry for minimum bias cannot be less than zero.  (It is an absolute value)",
-    kBiasStartFrame,
+    {11655, 9135, {0, 8415, 11205, 330}, {11205, 0, 330, 8430}, {11160, 8385, 390, 360}},
     &NetworkState::MinStartThreshold,
     &NetworkState::MaxStartThreshold,
     &NetworkState::ThresholdSign,

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "authors_notice.h"
+#include "file_browser.h"
 #include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
@@ -31,20 +32,18 @@ constexpr int kRowHeight = 345;
 
 } // namespace
 
-LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app) {
+LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Perceptron -- Load File -- Orvane Neural Net Code"));
     createTitles();
     createFileLists();
     createInformationRows();
     createButtons();
     setKeyboardOrder();
-    frame_ = new FormFrame(this, kLoadFileFrame);
-    resize(frame_->DesignClientSize());
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
 }
 
 void LoadFile::createTitles() {
-    const int width = kLoadFileFrame.ClientWidth() - 2 * kListLeft;
+    const int width = kFrame.ClientWidth() - 2 * kListLeft;
     Label1 = new QLabel(QStringLiteral("Orvane Perceptron Program 2003 Edition"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont title = Label1->font();
@@ -65,24 +64,17 @@ void LoadFile::createTitles() {
 }
 
 void LoadFile::createFileLists() {
-    Drive1 = new DriveList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
-    PlaceInTwips(Drive1, kListLeft, 1440, kListWidth, 360);
+    auto* browser = new FileBrowser(App(), this,
+                                    {"Drive1", "Dir1", "File1", "*.net", "Training files",
+                                     kListLeft, kListWidth, 1440, 360, 1920, 2880, 4920, 3120});
+    Drive1 = browser->Drive();
+    Dir1 = browser->Dir();
+    File1 = browser->Files();
     if (!App().ExamplesFolder.isEmpty()) {
         Drive1->AddFolderEntry(
             QStringLiteral("Examples (%1)").arg(QDir::toNativeSeparators(App().ExamplesFolder)),
             App().ExamplesFolder);
     }
-    Dir1 = new DirList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setAccessibleName(QStringLiteral("Folder"));
-    PlaceInTwips(Dir1, kListLeft, 1920, kListWidth, 2880);
-    File1 = new FileList({QStringLiteral("*.net")}, this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("Training files"));
-    PlaceInTwips(File1, kListLeft, 4920, kListWidth, 3120);
-    ConnectFileLists(App(), this, Drive1, Dir1, File1);
     connect(File1, &FileList::fileDoubleClicked, this, &LoadFile::readFile);
 }
 

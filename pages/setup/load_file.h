@@ -15,12 +15,14 @@ namespace talverwick {
 class DirList;
 class DriveList;
 class FileList;
-class FormFrame;
 
 class LoadFile final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::LoadFile;
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        10785, 9540, {0, 8805, 10335, 330}, {10335, 0, 330, 8805}, {10275, 8760, 405, 390}};
 
     // The page load: the lists start in the process's current folder; nothing is read yet.
     // The drive list ends with the application's examples folder, when it has one.
@@ -52,7 +54,6 @@ private:
     std::array<QLineEdit*, 4> OutputText{};
     QPushButton* NextPage = nullptr;
     QPushButton* Command2 = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -19,6 +19,7 @@
 #include "learning.h"
 #include "learning_rules.h"
 #include "number_forms.h"
+#include "page_parts.h"
 #include "random_start.h"
 #include "run_driver.h"
 #include "setup_run_display.h"
@@ -103,7 +104,7 @@ QString Caption(const char* text) {
 
 } // namespace
 
-Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app) {
+Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Perceptron Setup Page -- Orvane Neural Network Code"));
     createTitles();
     createRuleGroup();
@@ -117,8 +118,6 @@ Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app) {
     createRunButtons();
     createRunDisplay();
     setKeyboardOrder();
-    frame_ = new FormFrame(this, kPerceptronFrame);
-    resize(frame_->DesignClientSize());
     putDefaultsInPlace();
 }
 
@@ -201,7 +200,7 @@ void Perceptron::createEndingGroup() {
                                      "End When There Are &All \"Hits\" And No \"Misses\""};
     for (int k = 0; k < 2; ++k) {
         auto* box = new QCheckBox(Caption(captions[k]), group);
-        box->setObjectName(QStringLiteral("Check1(%1)").arg(k));
+        box->setObjectName(IndexedName("Check1", k));
         box->setChecked(true);
         PlaceInTwips(box, 240, kFirstRow + k * kRowPitch, kLeftWidth - 480, kRowHeight);
         connect(box, &QCheckBox::clicked, this, &Perceptron::checkMaximumEpochs);
@@ -396,7 +395,7 @@ void Perceptron::putDefaultsInPlace() {
     FileLabel->setText(QStringLiteral("Training: ") +
                        QString::fromStdString(state.TrainingFileName));
     EpochProgress->hide();
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
 }
 
 void Perceptron::putDefaultSettings() {
@@ -463,7 +462,7 @@ void Perceptron::OnActivated() {
         Picture1->SetBackground(4, BoxColour::ButtonFace);
     }
     EpochProgress->hide();
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
 }
 
 void Perceptron::refreshLabels() {

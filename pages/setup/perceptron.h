@@ -21,7 +21,6 @@ class QSlider;
 
 namespace talverwick {
 
-class FormFrame;
 class SetupRunDisplay;
 class StatusBoxes;
 class UpDownSpinner;
@@ -31,6 +30,9 @@ class Perceptron final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::Perceptron;
+    // Design size of the page and design places of its frame controls, in twips.
+    static constexpr FrameDesign kFrame{
+        14055, 9705, {0, 8985, 13620, 330}, {13620, 0, 330, 9000}, {13560, 8955, 390, 360}};
 
     // The page load: sizes the network for the loaded shape when NewRunFlag is 1 and puts
     // the default settings in place.
@@ -119,7 +121,6 @@ private:
     std::unique_ptr<StatusBoxes> Picture1;
     QProgressBar* EpochProgress = nullptr;
 
-    FormFrame* frame_ = nullptr;
     LocaleBoxNumberReader numbers_;
     std::unique_ptr<SetupRunDisplay> display_;
 };

@@ -14,6 +14,7 @@
 #include "form_frame.h"
 #include "hundredths_slider.h"
 #include "number_forms.h"
+#include "page_parts.h"
 #include "product.h"
 #include "twips.h"
 
@@ -32,18 +33,10 @@ QString Text(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// A caption without its access-key marker, as a screen reader says it.
-QString Spoken(const char* caption) {
-    QString text = Text(caption);
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QChar('&'));
-    return text.replace(QChar('\x01'), QChar('&'));
-}
-
 } // namespace
 
 RangePage::RangePage(TrainerApp& app, const RangePageDesign& design)
-    : TrainerPage(app), design_(design) {
+    : TrainerPage(app, design.Frame), design_(design) {
     setWindowTitle(Text(design.WindowCaption));
     createHeading();
     createRangeRow(false, 2040);
@@ -51,8 +44,6 @@ RangePage::RangePage(TrainerApp& app, const RangePageDesign& design)
     createSignFrame();
     createButtons();
     setKeyboardOrder();
-    frame_ = new FormFrame(this, design.Frame);
-    resize(frame_->DesignClientSize());
     putDesignValuesInPlace();
 }
 
@@ -105,7 +96,7 @@ void RangePage::createSignFrame() {
         const SignChoice& choice = design_.Signs[k];
         auto* option = new QRadioButton(Text(choice.Caption), frame);
         option->setObjectName(Text(choice.Name));
-        option->setAccessibleName(Spoken(choice.Caption));
+        option->setAccessibleName(PlainCaption(Text(choice.Caption)));
         PlaceInTwips(option, 240, 420 + static_cast<int>(k) * 390, 4920, 300);
         connect(option, &QRadioButton::clicked, this,
                 [this, sign = choice.Sign] { State().*design_.SignField = sign; });
@@ -145,7 +136,7 @@ void RangePage::putDesignValuesInPlace() {
     signOptions_[2]->setChecked(true);
     PlaceSliderFromBox(maxSlider_, maxBox_);
     PlaceSliderFromBox(minSlider_, minBox_);
-    frame_->ApplyLoadRule();
+    Frame().ApplyLoadRule();
 }
 
 // Esc closes the page without storing anything further.

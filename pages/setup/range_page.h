@@ -19,8 +19,6 @@ class QSlider;
 
 namespace talverwick {
 
-class FormFrame;
-
 // One sign choice of a range page.
 struct SignChoice {
     const char* Name;    // object name of the option button
@@ -91,7 +89,6 @@ private:
     std::array<QRadioButton*, 3> signOptions_{};
     QPushButton* UseButton = nullptr;
     QPushButton* ExitButton = nullptr;
-    FormFrame* frame_ = nullptr;
 };
 
 } // namespace talverwick

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "number_forms.h"
+#include "page_parts.h"
 
 namespace talverwick {
 
@@ -52,7 +53,7 @@ QString MissesText(std::int32_t misses) {
 StatusBoxes::StatusBoxes(QWidget* parent) {
     for (int k = 1; k <= kCount; ++k) {
         auto* box = new QLabel(parent);
-        box->setObjectName(QStringLiteral("Picture1(%1)").arg(k));
+        box->setObjectName(IndexedName("Picture1", k));
         box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         box->setAutoFillBackground(true);
         box->setBackgroundRole(QPalette::Window);

@@ -23,7 +23,7 @@ const RangePageDesign kWeightStartDesign{
       {"NegWtOption", "Only &Negative Weights", kSignNeg},
       {"BothWtOption", "Positive && Negative &Weights", kSignBoth}}},
     "Minimum cannot be less than 0.  (It is an absolute value.)",
-    kWeightStartFrame,
+    {11790, 9480, {-15, 8760, 11370, 330}, {11340, 0, 330, 8760}, {11295, 8715, 390, 375}},
     &NetworkState::MinStartWeight,
     &NetworkState::MaxStartWeight,
     &NetworkState::WeightSign,

@@ -7,8 +7,16 @@
 
 namespace talverwick::testing {
 
+namespace {
+
+// A small design: client 3000 x 1500 twips (200 x 100 pixels at 96 dpi).
+constexpr FrameDesign kStandInFrame{
+    3120, 1905, {0, 1170, 2670, 330}, {2670, 0, 330, 1170}, {2610, 1140, 390, 360}};
+
+} // namespace
+
 StandInPage::StandInPage(TrainerApp& app, PageId id, StandInLog& log)
-    : TrainerPage(app), id_(id), log_(log) {
+    : TrainerPage(app, kStandInFrame), id_(id), log_(log) {
     ++log_.created[id_];
     resize(200, 100);
 }
@@ -36,19 +44,17 @@ AnalysisPageTest::AnalysisPageTest(std::unique_ptr<Printer> printer) {
     services.messages = std::move(messages);
     services.inputs = std::move(inputs);
     services.random = std::make_unique<SeededRandomSource>(1);
-    app_ = std::make_unique<TrainerApp>(std::move(services));
-
-    AnalysisServices seams;
     auto clipboard = std::make_unique<RecordingClipboard>();
     auto pdfFiles = std::make_unique<ScriptedSaveFileChooser>();
     printer_ = dynamic_cast<RecordingPrinter*>(printer.get());
     clipboard_ = clipboard.get();
     pdfFiles_ = pdfFiles.get();
-    seams.printer = std::move(printer);
-    seams.clipboard = std::move(clipboard);
-    seams.pdfFiles = std::move(pdfFiles);
-    seams.clock = std::make_unique<FixedClock>(TestMoment());
-    RegisterAnalysisPages(*app_, std::move(seams));
+    services.printer = std::move(printer);
+    services.clipboard = std::move(clipboard);
+    services.pdfFiles = std::move(pdfFiles);
+    services.clock = std::make_unique<FixedClock>(TestMoment());
+    app_ = std::make_unique<TrainerApp>(std::move(services));
+    RegisterAnalysisPages(*app_);
     for (PageId id : {PageId::LoadFile, PageId::Perceptron}) {
         app_->RegisterPage(id, [this, id](TrainerApp& app) -> TrainerPage* {
             return new StandInPage(app, id, log_);

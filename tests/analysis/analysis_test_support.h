@@ -10,6 +10,9 @@
 #include <memory>
 
 #include "analysis_pages.h"
+#include "desktop_doubles.h"
+#include "dialog_doubles.h"
+#include "fixed_clock.h"
 #include "trainer_app.h"
 
 namespace talverwick::testing {

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "fixed_network.h"
 #include "report_writer.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fixed_clock.h"
 #include "fixed_network.h"
 #include "learning.h"
 #include "number_forms.h"

@@ -18,6 +18,10 @@
 namespace talverwick {
 namespace {
 
+// The load page's design: client 10665 x 9135 twips.
+constexpr FrameDesign kLoadPageDesign{
+    10785, 9540, {0, 8805, 10335, 330}, {10335, 0, 330, 8805}, {10275, 8760, 405, 390}};
+
 // A small page at the load page's design size (client 10665 x 9135 twips) with a button,
 // a group box holding an option, a line, and two text boxes near opposite corners.
 class FormFrameTest : public ::testing::Test {
@@ -31,7 +35,7 @@ protected:
         line_->setFrameShape(QFrame::HLine);
         topText_ = AddControl<QLineEdit>("Text1", 120, 120, 1500, 300);
         bottomText_ = AddControl<QLineEdit>("Text2", 8500, 8400, 1500, 300);
-        frame_ = new FormFrame(&page_, kLoadFileFrame);
+        frame_ = new FormFrame(&page_, kLoadPageDesign);
         page_.resize(frame_->DesignClientSize());
         page_.show();
         frame_->ApplyLoadRule();

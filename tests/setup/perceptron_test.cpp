@@ -439,8 +439,8 @@ TEST_F(PerceptronTest, ShrunkWindow_ShowsTheBarsItNeeds) {
                           {0, 600, false, true, false},
                           {600, 600, true, true, true},
                           {0, 0, false, false, false}};
-    const int width = kPerceptronFrame.ClientWidth();
-    const int height = kPerceptronFrame.ClientHeight();
+    const int width = Perceptron::kFrame.ClientWidth();
+    const int height = Perceptron::kFrame.ClientHeight();
     for (const Case& c : cases) {
         page_->resize(TwipsToPixelsX(page_, width - c.widthCut),
                       TwipsToPixelsY(page_, height - c.heightCut));

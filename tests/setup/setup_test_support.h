@@ -10,7 +10,7 @@
 #include <memory>
 #include <ostream>
 
-#include "message_boxes.h"
+#include "dialog_doubles.h"
 #include "trainer_app.h"
 
 // Lets GoogleTest print texts in its failure messages.
@@ -27,7 +27,10 @@ class StandInTestPage final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::TestPerceptron;
-    using TrainerPage::TrainerPage;
+    // A small design: client 3000 x 1500 twips.
+    static constexpr FrameDesign kFrame{
+        3120, 1905, {0, 1170, 2670, 330}, {2670, 0, 330, 1170}, {2610, 1140, 390, 360}};
+    explicit StandInTestPage(TrainerApp& app) : TrainerPage(app, kFrame) {}
 };
 
 class SetupPagesTest : public ::testing::Test {

@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include "analysis_test_support.h"
+#include "fixed_clock.h"
 #include "fixed_network.h"
-#include "report_clock.h"
 #include "report_writer.h"
 
 namespace talverwick::testing {

@@ -1,4 +1,4 @@
-// Small helpers the analysis pages build their controls with.
+// Small helpers the pages build their controls with.
 #pragma once
 
 #include <QFont>

@@ -23,11 +23,4 @@ std::optional<QString> QtSaveFileChooser::ChoosePdfFile(QWidget* parent, const Q
     return dialog.selectedFiles().first();
 }
 
-std::optional<QString> ScriptedSaveFileChooser::ChoosePdfFile(QWidget*, const QString& title,
-                                                              const QString& suggestedPath) {
-    asked.push_back({title, suggestedPath});
-    const std::size_t index = asked.size() - 1;
-    return index < answers.size() ? answers[index] : std::nullopt;
-}
-
 } // namespace talverwick

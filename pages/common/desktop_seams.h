@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -24,13 +23,6 @@ public:
     void SetImage(const QImage& image) override;
 };
 
-// Test double: keeps every picture it was given.
-class RecordingClipboard final : public Clipboard {
-public:
-    void SetImage(const QImage& image) override { images.push_back(image); }
-    std::vector<QImage> images;
-};
-
 class SaveFileChooser {
 public:
     virtual ~SaveFileChooser() = default;
@@ -45,19 +37,6 @@ class QtSaveFileChooser final : public SaveFileChooser {
 public:
     std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
                                          const QString& suggestedPath) override;
-};
-
-// Test double: answers the n-th question with answers[n] (nothing, like Cancel, past the end).
-class ScriptedSaveFileChooser final : public SaveFileChooser {
-public:
-    std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
-                                         const QString& suggestedPath) override;
-    struct Question {
-        QString title;
-        QString suggestedPath;
-    };
-    std::vector<Question> asked;
-    std::vector<std::optional<QString>> answers;
 };
 
 } // namespace talverwick

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -49,25 +48,7 @@ public:
     std::optional<QString> SavePdf(const PrintDocument& document, const QString& path) override;
 };
 
-// Writes the document's pages into a PDF file (the real thing, shared with the test double).
+// Writes the document's pages into a PDF file.
 std::optional<QString> WritePdfFile(const PrintDocument& document, const QString& path);
-
-// Test double: a printer that is present, missing or failing. Printed documents are painted
-// into an in-memory PDF so their page count is known; PDF files are really written.
-class RecordingPrinter final : public Printer {
-public:
-    std::optional<PrintProblem> PrintOnDefault(const PrintDocument& document) override;
-    std::optional<QString> SavePdf(const PrintDocument& document, const QString& path) override;
-
-    struct Job {
-        QString title;
-        QString text;
-        int pages = 0;
-    };
-    bool hasPrinter = true;
-    QString failure; // when not empty, the printer reports this error
-    std::vector<Job> printed;
-    std::vector<QString> pdfFiles;
-};
 
 } // namespace talverwick

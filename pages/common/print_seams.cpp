@@ -1,9 +1,7 @@
 #include "print_seams.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -60,31 +58,6 @@ std::optional<QString> WritePdfFile(const PrintDocument& document, const QString
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     return PaintOnPrinter(document, printer);
-}
-
-std::optional<PrintProblem> RecordingPrinter::PrintOnDefault(const PrintDocument& document) {
-    if (!hasPrinter) {
-        return PrintProblem{PrintProblem::Kind::NoPrinter, QString(),
-                            QStringLiteral("no printer is installed")};
-    }
-    if (!failure.isEmpty()) {
-        return PrintProblem{PrintProblem::Kind::PrinterError, QStringLiteral("Test Printer"),
-                            failure};
-    }
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    const int pages = document.Paint(painter, writer);
-    painter.end();
-    printed.push_back({document.Title(), document.Text(), pages});
-    return std::nullopt;
-}
-
-std::optional<QString> RecordingPrinter::SavePdf(const PrintDocument& document,
-                                                 const QString& path) {
-    pdfFiles.push_back(path);
-    return WritePdfFile(document, path);
 }
 
 } // namespace talverwick
