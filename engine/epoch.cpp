@@ -71,31 +71,35 @@ TALVERWICK_INLINE void Store(double* p, Lanes v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// The response of a unit whose type is row `row` of the rule table (kNoRule keeps
-// `previous`), and the factor of rule `row`. Each row's function is called by name, so it is
-// inlined: the only call left per unit is exp itself.
-template <std::size_t... R>
-TALVERWICK_INLINE double ResponseAs(std::size_t row, double net, double previous,
-                                    std::index_sequence<R...>) {
-    double response = previous;
+// Calls work(std::integral_constant<std::size_t, R>{}) for the R that equals `row`, where R
+// runs over the rows of the rule table and kNoRule. Each row's functions are then called by
+// name inside `work`, so they are inlined (the only call left per unit is exp itself), and
+// the choice of rule is made once per loop, not once per unit.
+template <typename Work, std::size_t... R>
+TALVERWICK_INLINE void WithRowAs(std::size_t row, Work&& work, std::index_sequence<R...>) {
     static_cast<void>(
-        ((row == R ? (response = kLearningRules[R].Activation(net), true) : false) || ...));
-    return response;
+        ((row == R ? (work(std::integral_constant<std::size_t, R>{}), true) : false) || ...));
 }
-TALVERWICK_INLINE double Response(std::size_t row, double net, double previous) {
-    return ResponseAs(row, net, previous, std::make_index_sequence<kLearningRules.size()>{});
+template <typename Work> TALVERWICK_INLINE void WithRow(std::size_t row, Work&& work) {
+    WithRowAs(row, work, std::make_index_sequence<kLearningRules.size() + 1>{});
 }
 
-template <std::size_t... R>
-TALVERWICK_INLINE double FactorAs(std::size_t row, double rate, const UnitStep& unit,
-                                  std::index_sequence<R...>) {
-    double factor = 0.0;
-    static_cast<void>(
-        ((row == R ? (factor = kLearningRules[R].Factor(rate, unit), true) : false) || ...));
-    return factor;
+// The response of a unit whose type is row R of the rule table; kNoRule keeps `previous`.
+template <std::size_t R> TALVERWICK_INLINE double ResponseOf(double net, double previous) {
+    if constexpr (R < kLearningRules.size()) {
+        return kLearningRules[R].Activation(net);
+    } else {
+        return previous;
+    }
 }
-TALVERWICK_INLINE double Factor(std::size_t row, double rate, const UnitStep& unit) {
-    return FactorAs(row, rate, unit, std::make_index_sequence<kLearningRules.size()>{});
+
+// The factor of rule R; 0 for kNoRule.
+template <std::size_t R> TALVERWICK_INLINE double FactorOf(double rate, const UnitStep& unit) {
+    if constexpr (R < kLearningRules.size()) {
+        return kLearningRules[R].Factor(rate, unit);
+    } else {
+        return 0.0;
+    }
 }
 
 // Larger of `bound` and |v|; a value that is not a number makes the bound NaN, which fails
@@ -346,20 +350,26 @@ TALVERWICK_HOT void ChangeOnly(const PanelWeights& w, const double* x, const dou
 // The output layer during one epoch, gathered from the unit records into plain arrays
 // (index 1..M, then room for a panel's spare lanes) and scattered back at the end.
 struct OutputLayer {
+    // `kinds` when the units' types differ.
+    static constexpr std::size_t kMixedKinds = kNoRule + 1;
+
     std::size_t outputs = 0;
     std::vector<std::size_t> kind; // row of the rule table whose unit type the unit has
+    std::size_t kinds = kNoRule;   // the row all units share, or kMixedKinds
     std::vector<double> threshold, activation, error, desired, net, nextNet, change;
 
     void Gather(const NetworkState& state) {
         outputs = static_cast<std::size_t>(state.NumOutputs);
         const std::size_t size = outputs + 1 + kPanelLanes;
         kind.assign(size, kNoRule);
+        kinds = kNoRule;
         for (auto* v : {&threshold, &activation, &error, &desired, &net, &nextNet, &change}) {
             v->assign(size, 0.0);
         }
         for (std::size_t j = 1; j <= outputs; ++j) {
             const UnitRecord& unit = state.OutputUnits[j];
             kind[j] = UnitTypeIndex(unit.ActivationType);
+            kinds = j == 1 || kind[j] == kinds ? kind[j] : kMixedKinds;
             threshold[j] = unit.Threshold;
             activation[j] = unit.Activation;
         }
@@ -382,22 +392,37 @@ struct OutputLayer {
     // For units first..last: net_j = theta_j + net_j, the activation, e_j = t_j - a_j, for
     // pattern row `target`; lane l of `netLanes` is the net input of unit first + l.
     void Respond(std::size_t first, std::size_t last, const double* target, double* netLanes) {
-        for (std::size_t j = first; j <= last; ++j) {
-            double& netInput = netLanes[j - first];
-            netInput = threshold[j] + netInput;
-            activation[j] = Response(kind[j], netInput, activation[j]);
-            error[j] = target[j] - activation[j];
-            desired[j] = target[j];
+        if (kinds == kMixedKinds) {
+            for (std::size_t j = first; j <= last; ++j) {
+                WithRow(kind[j], [&](auto r) { RespondUnit<r>(j, target, netLanes[j - first]); });
+            }
+            return;
         }
+        WithRow(kinds, [&](auto r) {
+            for (std::size_t j = first; j <= last; ++j) {
+                RespondUnit<r>(j, target, netLanes[j - first]);
+            }
+        });
     }
 
     // The factor c_j of rule `rule` (a row of the rule table) for units first..last.
     void Factors(std::size_t first, std::size_t last, std::size_t rule, double eta,
                  const double* netLanes) {
-        for (std::size_t j = first; j <= last; ++j) {
-            const UnitStep unit{netLanes[j - first], activation[j], error[j], desired[j]};
-            change[j] = Factor(rule, eta, unit);
-        }
+        WithRow(rule, [&](auto r) {
+            for (std::size_t j = first; j <= last; ++j) {
+                const UnitStep unit{netLanes[j - first], activation[j], error[j], desired[j]};
+                change[j] = FactorOf<r>(eta, unit);
+            }
+        });
+    }
+
+private:
+    template <std::size_t R>
+    TALVERWICK_INLINE void RespondUnit(std::size_t j, const double* target, double& netInput) {
+        netInput = threshold[j] + netInput;
+        activation[j] = ResponseOf<R>(netInput, activation[j]);
+        error[j] = target[j] - activation[j];
+        desired[j] = target[j];
     }
 };
 

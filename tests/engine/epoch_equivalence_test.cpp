@@ -75,6 +75,9 @@ struct Case {
     double rate;
 };
 
+// A type that stands for every unit type of the table in turn, unit by unit.
+constexpr const char* kMixedTypes = "mixed";
+
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
@@ -102,6 +105,13 @@ TEST_P(EpochEquivalence, OptimisedEpochAndSweepMatchPlainBitForBit) {
         fast.RandomizeOrder = c.shuffle;
         fast.FreezeThresholds = c.freeze;
         SetOutputTypes(fast, c.type, "Out");
+        if (c.type == kMixedTypes) {
+            for (std::int32_t j = 1; j <= fast.NumOutputs; ++j) {
+                const auto row = static_cast<std::size_t>(j) % kLearningRules.size();
+                fast.OutputUnits[static_cast<std::size_t>(j)].ActivationType =
+                    kLearningRules[row].UnitType;
+            }
+        }
         NetworkState plain = fast;
         SeededRandomSource fastRandom(9);
         SeededRandomSource plainRandom(9);
@@ -134,6 +144,7 @@ std::vector<Case> Cases() {
     cases.push_back({"SteepSigmoid", kRuleGradient, kTypeIntDev, false, true, 2.0});
     cases.push_back({"GaussianOverflowing", kRuleOrvane, kTypeValue, true, false, 1e306});
     cases.push_back({"UnknownRule", "none", "", true, false, 0.5});
+    cases.push_back({"MixedUnitTypes", kRuleGradient, kMixedTypes, true, false, 0.5});
     return cases;
 }
 
