@@ -74,9 +74,10 @@ void BM_BareEpochs(benchmark::State& bench) {
         RandomizeWeights(state, random);
         RandomizeThresholds(state, random);
         SetOutputTypes(state, rule[1], "Out");
+        EpochWorkspace workspace;
         for (std::int32_t epoch = 0; epoch < kEpochs; ++epoch) {
-            TrainEpoch(state, random);
-            EvaluationSweep(state);
+            TrainEpoch(state, random, workspace);
+            EvaluationSweep(state, workspace);
         }
         benchmark::DoNotOptimize(state.TotalSse);
     }

@@ -609,8 +609,8 @@ private:
 // The evaluation sweep of one panel: adds each pattern's hits to patternHits[p] and its
 // squared errors, in unit order, to patternSse[p]. Leaves the last pattern in `layer`.
 void SweepPanel(const NetworkState& state, OutputLayer& layer, const PanelWeights& w,
-                std::size_t first, std::int32_t* patternHits, double* patternSse) {
-    thread_local std::vector<double> batch;
+                std::size_t first, std::vector<double>& batch, std::int32_t* patternHits,
+                double* patternSse) {
     const std::int32_t patterns = state.NumPatterns;
     const std::size_t last = first + static_cast<std::size_t>(w.Count()) - 1;
     const std::int32_t size = SweepBatch(w);
@@ -649,9 +649,9 @@ void SweepPanel(const NetworkState& state, OutputLayer& layer, const PanelWeight
 }
 
 // Runs `work(weights, first)` for each panel of output units in turn, with the panel's
-// weights copied out of the table; copies them back when `store` is true.
-template <typename Work> void ForEachPanel(NetworkState& state, bool store, Work work) {
-    thread_local PanelWeights weights;
+// weights copied out of the table into `weights`; copies them back when `store` is true.
+template <typename Work>
+void ForEachPanel(NetworkState& state, PanelWeights& weights, bool store, Work work) {
     for (std::int32_t first = 1; first <= state.NumOutputs;
          first += static_cast<std::int32_t>(kPanelLanes)) {
         const std::int32_t count =
@@ -666,15 +666,29 @@ template <typename Work> void ForEachPanel(NetworkState& state, bool store, Work
 
 } // namespace
 
-EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random) {
+struct EpochWorkspace::Buffers {
+    PanelWeights weights;
+    OutputLayer layer;
+    std::vector<double> batch;             // net inputs of a sweep's batch of patterns
+    std::vector<std::int32_t> patternHits; // per pattern, summed over the panels
+    std::vector<double> patternSse;        // per pattern, summed over the panels
+};
+
+EpochWorkspace::EpochWorkspace() : buffers_(std::make_unique<Buffers>()) {}
+EpochWorkspace::~EpochWorkspace() = default;
+EpochWorkspace::EpochWorkspace(EpochWorkspace&&) noexcept = default;
+EpochWorkspace& EpochWorkspace::operator=(EpochWorkspace&&) noexcept = default;
+
+EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random, EpochWorkspace& workspace) {
     ShufflePatternOrder(state, random);
     EpochOutcome outcome;
     if (state.NumPatterns < 1) {
         return outcome;
     }
-    thread_local OutputLayer layer;
+    EpochWorkspace::Buffers& buffers = workspace.Get();
+    OutputLayer& layer = buffers.layer;
     layer.Gather(state);
-    ForEachPanel(state, true, [&](const PanelWeights& weights, std::size_t first) {
+    ForEachPanel(state, buffers.weights, true, [&](const PanelWeights& weights, std::size_t first) {
         PanelEpoch epoch(state, layer, weights, first);
         for (std::int32_t q = 1; q <= state.NumPatterns; ++q) {
             epoch.Learn(q);
@@ -686,27 +700,38 @@ EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random) {
     return outcome;
 }
 
-void EvaluationSweep(NetworkState& state) {
+EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random) {
+    EpochWorkspace workspace;
+    return TrainEpoch(state, random, workspace);
+}
+
+void EvaluationSweep(NetworkState& state, EpochWorkspace& workspace) {
     state.Hits = 0;
     state.TotalSse = 0.0;
     const std::int32_t patterns = state.NumPatterns;
     if (patterns < 1) {
         return;
     }
-    thread_local OutputLayer layer;
-    thread_local std::vector<std::int32_t> patternHits;
-    thread_local std::vector<double> patternSse;
+    EpochWorkspace::Buffers& buffers = workspace.Get();
+    OutputLayer& layer = buffers.layer;
     layer.Gather(state);
-    patternHits.assign(static_cast<std::size_t>(patterns) + 1, 0);
-    patternSse.assign(static_cast<std::size_t>(patterns) + 1, 0.0);
-    ForEachPanel(state, false, [&](const PanelWeights& weights, std::size_t first) {
-        SweepPanel(state, layer, weights, first, patternHits.data(), patternSse.data());
-    });
+    buffers.patternHits.assign(static_cast<std::size_t>(patterns) + 1, 0);
+    buffers.patternSse.assign(static_cast<std::size_t>(patterns) + 1, 0.0);
+    ForEachPanel(state, buffers.weights, false,
+                 [&](const PanelWeights& weights, std::size_t first) {
+                     SweepPanel(state, layer, weights, first, buffers.batch,
+                                buffers.patternHits.data(), buffers.patternSse.data());
+                 });
     for (std::size_t p = 1; p <= static_cast<std::size_t>(patterns); ++p) {
-        state.Hits = patternHits[p] + state.Hits;
-        state.TotalSse = state.TotalSse + patternSse[p];
+        state.Hits = buffers.patternHits[p] + state.Hits;
+        state.TotalSse = state.TotalSse + buffers.patternSse[p];
     }
     layer.Scatter(state, state.InputPatterns.Row(patterns));
+}
+
+void EvaluationSweep(NetworkState& state) {
+    EpochWorkspace workspace;
+    EvaluationSweep(state, workspace);
 }
 
 } // namespace talverwick

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "learning_rules.h"
@@ -45,11 +46,34 @@ struct EpochOutcome {
     std::int64_t Overflows = 0; // unit updates cut short because a value was not finite
 };
 
+// The scratch memory of the optimised epoch and sweep: a panel's weights, the output layer
+// gathered from the unit records, the per-pattern sums of the sweep. A caller that runs many
+// epochs keeps one and hands it to every call, so that once it has grown to the network's
+// size no epoch allocates. Its contents mean nothing between calls.
+class EpochWorkspace {
+public:
+    EpochWorkspace();
+    ~EpochWorkspace();
+    EpochWorkspace(EpochWorkspace&&) noexcept;
+    EpochWorkspace& operator=(EpochWorkspace&&) noexcept;
+
+    struct Buffers; // defined by the epoch
+
+    Buffers& Get() { return *buffers_; }
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
 // One epoch of online learning: shuffle, then present each pattern and let every output unit
 // learn by LearningRule. Requires the network to match the training set.
+EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random, EpochWorkspace& workspace);
+// The same with a workspace of its own, for a single epoch.
 EpochOutcome TrainEpoch(NetworkState& state, RandomSource& random);
 
 // Hits and TotalSse of the present weights over all patterns in file order.
+void EvaluationSweep(NetworkState& state, EpochWorkspace& workspace);
+// The same with a workspace of its own, for a single sweep.
 void EvaluationSweep(NetworkState& state);
 
 // The SSE of the network as it stands, summed over the patterns in file order (the run's

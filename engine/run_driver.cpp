@@ -256,8 +256,8 @@ private:
         if (showProgress_ && progressValue_ < progressMaximum_) {
             display_.SetProgress(++progressValue_);
         }
-        const EpochOutcome outcome = TrainEpoch(state_, random_);
-        EvaluationSweep(state_);
+        const EpochOutcome outcome = TrainEpoch(state_, random_, workspace_);
+        EvaluationSweep(state_, workspace_);
         if (outcome.Overflows > 0) {
             ReportOverflow();
         }
@@ -329,6 +329,7 @@ private:
 
     NetworkState& state_;
     RandomSource& random_;
+    EpochWorkspace workspace_; // the epochs' scratch memory, kept for the whole run
     RunDisplay& display_;
     std::int32_t printCounter_ = 0;
     double sseChange_ = 0.0;

@@ -14,10 +14,11 @@ void BM_Epoch(benchmark::State& state) {
     NetworkState& network = SyntheticNetwork(shape);
     SeededRandomSource random(7);
     RestartNetwork(network, random);
+    EpochWorkspace workspace;
     std::int64_t overflows = 0;
     for (auto _ : state) {
-        overflows += TrainEpoch(network, random).Overflows;
-        EvaluationSweep(network);
+        overflows += TrainEpoch(network, random, workspace).Overflows;
+        EvaluationSweep(network, workspace);
         benchmark::DoNotOptimize(network.TotalSse);
     }
     if (overflows != 0) {

@@ -96,6 +96,8 @@ TEST_P(EpochEquivalence, OptimisedEpochAndSweepMatchPlainBitForBit) {
     const std::int32_t shapes[][3] = {{1, 1, 1},   {4, 2, 1},  {7, 3, 5},   {33, 17, 6},
                                       {9, 40, 13}, {20, 6, 3}, {11, 9, 10}, {5, 11, 16},
                                       {10, 4, 8},  {6, 7, 37}, {1, 3, 17}};
+    // One workspace for every shape, growing and shrinking, as a long session would use it.
+    EpochWorkspace workspace;
     for (const auto& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape[0]) + "x" + std::to_string(shape[1]) + "x" +
                      std::to_string(shape[2]));
@@ -116,11 +118,11 @@ TEST_P(EpochEquivalence, OptimisedEpochAndSweepMatchPlainBitForBit) {
         SeededRandomSource fastRandom(9);
         SeededRandomSource plainRandom(9);
         for (int epoch = 0; epoch < 25; ++epoch) {
-            const EpochOutcome a = TrainEpoch(fast, fastRandom);
+            const EpochOutcome a = TrainEpoch(fast, fastRandom, workspace);
             const EpochOutcome b = TrainEpochPlain(plain, plainRandom);
             ASSERT_EQ(a.Overflows, b.Overflows);
             ExpectSameBits(fast, plain);
-            EvaluationSweep(fast);
+            EvaluationSweep(fast, workspace);
             EvaluationSweepPlain(plain);
             ASSERT_EQ(fast.TotalSse, plain.TotalSse);
             ASSERT_EQ(fast.Hits, plain.Hits);
