@@ -11,6 +11,7 @@
 #include "analysis_pages.h"
 #include "installed_examples.h"
 #include "load_file.h"
+#include "network_view.h"
 #include "product.h"
 #include "setup_pages.h"
 #include "trainer_app.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
         talverwick::InstalledExamplesFolder(QCoreApplication::applicationDirPath());
     talverwick::RegisterSetupPages(app);
     talverwick::RegisterAnalysisPages(app);
+    talverwick::RegisterNetworkView(app);
     QObject::connect(&app, &talverwick::TrainerApp::lastPageClosed, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     auto* load = app.Open<talverwick::LoadFile>();

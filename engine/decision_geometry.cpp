@@ -12,15 +12,30 @@ std::size_t Index(std::int32_t k) {
 }
 } // namespace
 
+std::size_t UnitRuleRow(const NetworkState& state, std::int32_t j) {
+    const std::size_t row = UnitTypeIndex(state.OutputUnits[Index(j)].ActivationType);
+    if (row != kNoRule) {
+        return row;
+    }
+    const std::size_t rule = RuleIndex(state.LearningRule);
+    return rule == kNoRule ? 0 : rule;
+}
+
+double UnitResponse(const NetworkState& state, std::int32_t p, std::int32_t j) {
+    const double* x = state.InputPatterns.Row(p);
+    double net = 0.0;
+    for (std::int32_t i = 1; i <= state.NumInputs; ++i) {
+        net = x[i] * state.Weights(i, j).Weight + net;
+    }
+    net = state.OutputUnits[Index(j)].Threshold + net;
+    return kLearningRules[UnitRuleRow(state, j)].Activation(net);
+}
+
 PlaneUnit UnitOverPlane(const NetworkState& state, std::int32_t j, std::int32_t inputX,
                         std::int32_t inputY, std::int32_t anchor) {
     PlaneUnit plane;
     const UnitRecord& unit = state.OutputUnits[Index(j)];
-    plane.RuleRow = UnitTypeIndex(unit.ActivationType);
-    if (plane.RuleRow == kNoRule) {
-        const LearningRule* rule = FindLearningRule(state.LearningRule);
-        plane.RuleRow = rule ? RuleIndex(rule->Name) : 0;
-    }
+    plane.RuleRow = UnitRuleRow(state, j);
     plane.WeightX = state.Weights(inputX, j).Weight;
     plane.WeightY = inputY > 0 ? state.Weights(inputY, j).Weight : 0.0;
     const double* x =

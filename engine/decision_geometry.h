@@ -29,6 +29,15 @@ struct PlaneUnit {
 PlaneUnit UnitOverPlane(const NetworkState& state, std::int32_t j, std::int32_t inputX,
                         std::int32_t inputY, std::int32_t anchor);
 
+// The row of kLearningRules whose unit type output unit j has: its own type, or the present
+// rule's when the unit has none yet (before the first run).
+std::size_t UnitRuleRow(const NetworkState& state, std::int32_t j);
+
+// The response of output unit j to pattern p with every input at the pattern's value: the net
+// input formed as PresentPattern forms it, then the unit's activation. Nothing in `state`
+// changes.
+double UnitResponse(const NetworkState& state, std::int32_t p, std::int32_t j);
+
 // The unit's response at (x, y): the rule row's activation of x * WeightX + y * WeightY + Offset.
 double PlaneResponse(const PlaneUnit& unit, double x, double y);
 

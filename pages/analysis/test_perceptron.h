@@ -17,9 +17,17 @@ class TestPerceptron final : public TrainerPage {
     Q_OBJECT
 public:
     static constexpr PageId kId = PageId::TestPerceptron;
+    // Entries of the first list; each takes kEntryHeight twips, and the list grows with them.
+    static constexpr int kTestEntries = 4;
+    static constexpr int kEntryHeight = 380;
+    // How far the controls beneath the first list sit below their places for three entries.
+    static constexpr int kListGrowth = (kTestEntries - 3) * kEntryHeight;
     // Design size of the page and design places of its frame controls, in twips.
-    static constexpr FrameDesign kFrame{
-        11115, 9750, {-15, 9015, 10680, 330}, {10665, 0, 330, 9030}, {10605, 8970, 405, 390}};
+    static constexpr FrameDesign kFrame{11115,
+                                        9750 + kListGrowth,
+                                        {-15, 9015 + kListGrowth, 10680, 330},
+                                        {10665, 0, 330, 9030 + kListGrowth},
+                                        {10605, 8970 + kListGrowth, 405, 390}};
     explicit TestPerceptron(TrainerApp& app);
 
 protected:

@@ -47,6 +47,7 @@ TrainerApp::TrainerApp(Services services) : services_(std::move(services)) {
 TrainerApp::~TrainerApp() {
     qApp->removeEventFilter(this);
     exiting_ = true;
+    delete networkView_.data();
     // Closed pages delete themselves later; none may outlive the application object.
     for (const QPointer<TrainerPage>& page : created_) {
         delete page.data();
@@ -59,6 +60,29 @@ MessageAnswer TrainerApp::Message(QWidget* parent, const MessageRequest& request
 
 void TrainerApp::RegisterPage(PageId id, PageFactory factory) {
     factories_[static_cast<std::size_t>(id)] = std::move(factory);
+}
+
+void TrainerApp::RegisterNetworkView(NetworkViewFactory factory) {
+    networkViewFactory_ = std::move(factory);
+}
+
+QWidget* TrainerApp::OpenNetworkView() {
+    if (networkView_.isNull()) {
+        if (!networkViewFactory_ || !state_.NetworkMatchesTrainingSet()) {
+            return nullptr;
+        }
+        networkView_ = networkViewFactory_(*this);
+    }
+    networkView_->show();
+    networkView_->raise();
+    networkView_->activateWindow();
+    return networkView_.data();
+}
+
+void TrainerApp::CloseNetworkView() {
+    if (!networkView_.isNull()) {
+        networkView_->close();
+    }
 }
 
 TrainerPage* TrainerApp::Find(PageId id) const {
@@ -113,6 +137,7 @@ void TrainerApp::PageClosed(TrainerPage* page) {
         return;
     }
     if (stacking_.empty()) {
+        CloseNetworkView();
         emit lastPageClosed();
     } else if (activePage_ == nullptr) {
         ShowAndActivate(stacking_.back()); // the page beneath becomes the active one
@@ -127,6 +152,7 @@ void TrainerApp::ExitProgram() {
     stacking_.clear();
     pages_.fill(nullptr);
     activePage_ = nullptr;
+    CloseNetworkView();
     emit lastPageClosed();
 }
 
@@ -190,7 +216,10 @@ bool TrainerApp::BlockedDuringRun(QObject* watched, QEvent* event) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || qobject_cast<TrainerPage*>(widget->window()) == nullptr) {
+    const bool ownWindow =
+        widget != nullptr && (qobject_cast<TrainerPage*>(widget->window()) != nullptr ||
+                              (networkView_ && widget->window() == networkView_.data()));
+    if (!ownWindow) {
         return false; // message boxes shown during a run take input
     }
     QWidget* stop = stopControl_.data();

@@ -53,6 +53,15 @@ inline constexpr std::size_t kPageCount = static_cast<std::size_t>(PageId::Count
 
 // Creates a page; its constructor does the page's load handling.
 using PageFactory = std::function<TrainerPage*(TrainerApp&)>;
+// Creates the window that shows the network in force (a top-level widget that deletes itself
+// when closed).
+using NetworkViewFactory = std::function<QWidget*(TrainerApp&)>;
+
+// What changed in the network in force, as the pages tell the network view.
+enum class NetworkChange {
+    Printout, // a printout of a training run: weights and history have moved on
+    Changed,  // anything else: a run began or ended, new weights, a new shape or training file
+};
 
 // Every page of the trainer derives from this: it knows the application, joins the
 // scrollable form frame with the page's design and is told when it becomes the active page.
@@ -130,6 +139,16 @@ public:
     // (RegisterSetupPages, RegisterAnalysisPages), so libraries need not know each other.
     void RegisterPage(PageId id, PageFactory factory);
 
+    // Tells the application how to create the network view.
+    void RegisterNetworkView(NetworkViewFactory factory);
+    // Creates the network view when it is absent, shows and raises it; nullptr when no view is
+    // registered or no network exists (units and weights that fit the training set).
+    QWidget* OpenNetworkView();
+    // The open network view, or nullptr.
+    QWidget* NetworkView() const { return networkView_.data(); }
+    // Pages call this when the network in force changes; the view follows.
+    void NoteNetworkChange(NetworkChange change) { emit networkChanged(change); }
+
     // The open page, or nullptr.
     TrainerPage* Find(PageId id) const;
     template <class P> P* Find() const { return static_cast<P*>(Find(P::kId)); }
@@ -159,6 +178,8 @@ public:
 signals:
     // The last page has closed.
     void lastPageClosed();
+    // The network in force changed (see NoteNetworkChange).
+    void networkChanged(talverwick::NetworkChange change);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -169,6 +190,7 @@ private:
     void PageClosed(TrainerPage* page);
     void NoteActivation(TrainerPage* page);
     bool BlockedDuringRun(QObject* watched, QEvent* event);
+    void CloseNetworkView();
 
     NetworkState state_;
     Services services_;
@@ -178,6 +200,8 @@ private:
     std::vector<QPointer<TrainerPage>> created_; // pages not yet destroyed, open or closing
     TrainerPage* activePage_ = nullptr;
     QPointer<QWidget> stopControl_;
+    NetworkViewFactory networkViewFactory_;
+    QPointer<QWidget> networkView_;
     bool exiting_ = false;
 };
 

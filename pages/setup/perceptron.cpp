@@ -45,6 +45,9 @@ constexpr int kRowPitch = 330;
 constexpr int kRowHeight = 300;
 constexpr int kBoxHeight = 345;
 constexpr int kButtonHeight = 480;
+// The run's status, progress and the buttons beneath them sit this far below the places they
+// would have without the "Show Network" button.
+constexpr int kBelowShow = 600;
 
 // The caption of each learning rule's option, by rule name. The options follow the order of
 // the rule table; every rule of the table has its caption here.
@@ -282,9 +285,10 @@ void Perceptron::createRunButtons() {
     StartTraining = createButton("StartTraining", QStringLiteral("Start &Training"), 1080);
     Continue = createButton("Continue", QStringLiteral("C&ontinue Training"), 1680);
     TestRecall = createButton("TestRecall", QStringLiteral("Test &Recall"), 2280);
-    StopTraining = createButton("StopTraining", QStringLiteral("Stop Training"), 5580);
+    ShowNetwork = createButton("ShowNetwork", QStringLiteral("Show Networ&k"), 2880);
+    StopTraining = createButton("StopTraining", QStringLiteral("Stop Training"), 5580 + kBelowShow);
     StopTraining->setToolTip(QStringLiteral("Ends the run after the present epoch (Esc)"));
-    Command2 = createButton("Command2", QStringLiteral("E&xit"), 7020);
+    Command2 = createButton("Command2", QStringLiteral("E&xit"), 7020 + kBelowShow);
     Continue->hide();
     TestRecall->hide();
     StopTraining->hide();
@@ -292,19 +296,31 @@ void Perceptron::createRunButtons() {
     connect(Continue, &QPushButton::clicked, this, [this] { runTraining(true); });
     connect(TestRecall, &QPushButton::clicked, this,
             [this] { App().Open(PageId::TestPerceptron); });
+    connect(ShowNetwork, &QPushButton::clicked, this, [this] { App().OpenNetworkView(); });
     connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
+    // The button follows whether a network exists, whichever page changed it.
+    connect(&App(), &TrainerApp::networkChanged, this, [this](NetworkChange change) {
+        if (change != NetworkChange::Printout) {
+            refreshShowNetwork();
+        }
+    });
+}
+
+void Perceptron::refreshShowNetwork() {
+    ShowNetwork->setVisible(State().NetworkMatchesTrainingSet());
 }
 
 void Perceptron::createRunDisplay() {
     Picture1 = std::make_unique<StatusBoxes>(this);
     for (int k = 1; k <= StatusBoxes::kCount; ++k) {
-        PlaceInTwips(Picture1->Box(k), kRightColumn, 3000 + (k - 1) * 420, kRightWidth, 360);
+        PlaceInTwips(Picture1->Box(k), kRightColumn, 3000 + kBelowShow + (k - 1) * 420, kRightWidth,
+                     360);
     }
     EpochProgress = new QProgressBar(this);
     EpochProgress->setObjectName(QStringLiteral("EpochProgress"));
     EpochProgress->setAccessibleName(QStringLiteral("Training progress"));
     EpochProgress->setTextVisible(false);
-    PlaceInTwips(EpochProgress, kRightColumn, 5160, kRightWidth, 300);
+    PlaceInTwips(EpochProgress, kRightColumn, 5160 + kBelowShow, kRightWidth, 300);
     EpochProgress->hide();
     display_ = std::make_unique<SetupRunDisplay>(
         *this, RunControls{Picture1.get(),
@@ -317,13 +333,17 @@ void Perceptron::createRunDisplay() {
 
 void Perceptron::setKeyboardOrder() {
     std::vector<QWidget*> order(OptionDelta.begin(), OptionDelta.end());
-    order.insert(order.end(),
-                 {LRateBox,         LRateSlider,        MinErrorBox,       MinErrorSlider,
-                  SweepsBox,        PrintSweepsBox,     Check1[0],         Check1[1],
-                  OptionDefaultWts, OptionNoDefaultWts, OptionDefaultBias, OptionNoDefaultBias,
-                  OptionFreeze,     OptionNoFreeze,     OptionNotRandom,   OptionRandom,
-                  StartTraining,    Continue,           TestRecall,        StopTraining,
-                  Command2});
+    order.insert(order.end(), {LRateBox,          LRateSlider,
+                               MinErrorBox,       MinErrorSlider,
+                               SweepsBox,         PrintSweepsBox,
+                               Check1[0],         Check1[1],
+                               OptionDefaultWts,  OptionNoDefaultWts,
+                               OptionDefaultBias, OptionNoDefaultBias,
+                               OptionFreeze,      OptionNoFreeze,
+                               OptionNotRandom,   OptionRandom,
+                               StartTraining,     Continue,
+                               TestRecall,        ShowNetwork,
+                               StopTraining,      Command2});
     for (std::size_t k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
@@ -387,6 +407,7 @@ void Perceptron::putDefaultsInPlace() {
         if (state.NewRunFlag == 1) {
             state.AllocateNetwork();
             record = SetupRecord();
+            App().NoteNetworkChange(NetworkChange::Changed);
         }
         putDefaultSettings();
     }
@@ -395,6 +416,7 @@ void Perceptron::putDefaultsInPlace() {
     FileLabel->setText(QStringLiteral("Training: ") +
                        QString::fromStdString(state.TrainingFileName));
     EpochProgress->hide();
+    refreshShowNetwork();
     Frame().ApplyLoadRule();
 }
 
@@ -448,6 +470,7 @@ void Perceptron::OnActivated() {
         EvaluationSweep(state);
         record.NetworkEvaluated = true;
         recomputed = true;
+        App().NoteNetworkChange(NetworkChange::Changed);
     }
     refreshLabels();
     if (record.NetworkEvaluated) {
@@ -462,6 +485,7 @@ void Perceptron::OnActivated() {
         Picture1->SetBackground(4, BoxColour::ButtonFace);
     }
     EpochProgress->hide();
+    refreshShowNetwork();
     Frame().ApplyLoadRule();
 }
 

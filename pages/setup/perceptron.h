@@ -71,6 +71,7 @@ private:
     void checkMaximumEpochs();
     void refreshLabels();
     void refreshStatusBoxes();
+    void refreshShowNetwork();
     StatusLines currentStatus() const;
     void runTraining(bool continueRun);
     SetupBoxes boxesFromControls() const;
@@ -116,6 +117,7 @@ private:
     QPushButton* StartTraining = nullptr;
     QPushButton* Continue = nullptr;
     QPushButton* TestRecall = nullptr;
+    QPushButton* ShowNetwork = nullptr; // opens the network view while a network exists
     QPushButton* StopTraining = nullptr;
     QPushButton* Command2 = nullptr;
     std::unique_ptr<StatusBoxes> Picture1;

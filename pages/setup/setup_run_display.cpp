@@ -56,6 +56,8 @@ void SetupRunDisplay::ShowStatus(const StatusLines& lines) {
     if (!running_ || lines.Moment == StatusMoment::Final) {
         Flush();
     }
+    page_.App().NoteNetworkChange(lines.Moment == StatusMoment::Printout ? NetworkChange::Printout
+                                                                         : NetworkChange::Changed);
 }
 
 void SetupRunDisplay::StartProgress(std::int32_t maximum) {
@@ -120,6 +122,7 @@ void SetupRunDisplay::RunStarted() {
     controls_.StopTraining->show();
     page_.App().BeginRun(controls_.StopTraining);
     sinceEvents_.start();
+    page_.App().NoteNetworkChange(NetworkChange::Changed);
 }
 
 void SetupRunDisplay::RunEnded() {
@@ -128,6 +131,7 @@ void SetupRunDisplay::RunEnded() {
     sinceEvents_.invalidate();
     page_.App().EndRun();
     controls_.StopTraining->hide();
+    page_.App().NoteNetworkChange(NetworkChange::Changed);
     if (focusBeforeRun_ && focusBeforeRun_->isVisible()) {
         focusBeforeRun_->setFocus();
     }

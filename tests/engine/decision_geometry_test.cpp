@@ -201,6 +201,15 @@ TEST(BoundaryLevels, GaussianHalfWidthIsTheHandValue) {
     EXPECT_NEAR(GaussianActivation(kBandHalfWidth), 0.5, 1e-15);
 }
 
+TEST(UnitResponse, IsWhatPresentingThePatternGivesForEveryUnitType) {
+    for (const char* type : {kTypeBinary, kTypeIntDev, kTypeValue}) {
+        NetworkState state = OneUnit(type, {0.3, -0.7, 0.45}, 0.1, {0.9, 0.2, 0.6});
+        const double response = UnitResponse(state, 1, 1);
+        PresentPattern(state, 1);
+        EXPECT_EQ(response, state.OutputUnits[1].Activation) << type;
+    }
+}
+
 TEST(ClipLine, LineOutsideTheRectangleGivesNothing) {
     EXPECT_FALSE(ClipLine(PlaneLine{1.0, 1.0, -3.0}, PlaneRect{0.0, 0.0, 1.0, 1.0}).has_value());
     EXPECT_FALSE(ClipLine(PlaneLine{0.0, 0.0, 1.0}, PlaneRect{0.0, 0.0, 1.0, 1.0}).has_value());

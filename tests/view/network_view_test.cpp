@@ -1,0 +1,305 @@
+// The network view: it follows the network in force, repaints at most 20 times a second during
+// a run, copes with new shapes and large networks, and every control is reachable by keyboard
+// with an accessible name.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+
+#include "analysis_test_support.h"
+#include "fixed_network.h"
+#include "learning_step.h"
+#include "learning_step_text.h"
+#include "network_view.h"
+#include "repaint_throttle.h"
+
+namespace talverwick::testing {
+namespace {
+
+// A network of the given shape with weights that differ from each other.
+void FillShape(NetworkState& state, std::int32_t patterns, std::int32_t inputs,
+               std::int32_t outputs) {
+    state.NumInputs = inputs;
+    state.NumOutputs = outputs;
+    state.NumPatterns = patterns;
+    state.TotalResponses = outputs * patterns;
+    state.InputPatterns = Table2D<double>(patterns, inputs);
+    state.DesiredOutputs = Table2D<double>(patterns, outputs);
+    for (std::int32_t p = 1; p <= patterns; ++p) {
+        for (std::int32_t i = 1; i <= inputs; ++i) {
+            state.InputPatterns(p, i) = ((p * 7 + i * 3) % 11) / 10.0;
+        }
+        state.DesiredOutputs(p, 1 + p % outputs) = 1.0;
+    }
+    state.PatternOrder.assign(static_cast<std::size_t>(patterns) + 1, 0);
+    state.AllocateNetwork();
+    for (std::int32_t j = 1; j <= outputs; ++j) {
+        for (std::int32_t i = 1; i <= inputs; ++i) {
+            state.Weights(i, j).Weight = ((i * 5 + j * 3) % 9 - 4) / 8.0;
+        }
+        state.OutputUnits[static_cast<std::size_t>(j)].Threshold = j / 10.0;
+    }
+    state.LearningRule = kRuleGradient;
+    state.LearningRate = 0.5;
+    state.HitCriterion = 0.01;
+    state.TrainingFileName = "shape.net";
+}
+
+class NetworkViewTest : public AnalysisPageTest {
+protected:
+    NetworkViewTest() {
+        RegisterNetworkView(App());
+        FillFixedNetwork(State());
+    }
+
+    NetworkView* Open() {
+        auto* view = static_cast<NetworkView*>(App().OpenNetworkView());
+        Settle();
+        return view;
+    }
+    template <class W> static W* Child(QWidget* view, const char* name) {
+        return view->findChild<W*>(QString::fromLatin1(name));
+    }
+};
+
+struct ThrottleCase {
+    std::vector<std::int64_t> printouts; // moments of printouts, in ms
+    std::vector<bool> repaints;          // whether each repaints
+};
+
+class Throttle : public ::testing::TestWithParam<ThrottleCase> {};
+
+TEST_P(Throttle, RepaintsAtPrintoutsButNeverWithin50Ms) {
+    RepaintThrottle throttle;
+    const ThrottleCase& c = GetParam();
+    for (std::size_t k = 0; k < c.printouts.size(); ++k) {
+        EXPECT_EQ(throttle.Printout(c.printouts[k]), c.repaints[k]) << "printout " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Printouts, Throttle,
+                         ::testing::Values(
+                             // Printouts every millisecond: one repaint each 50 ms.
+                             ThrottleCase{{0, 1, 2, 49, 50, 51, 99, 100},
+                                          {true, false, false, false, true, false, false, true}},
+                             // Printouts rarer than 50 ms: every printout repaints.
+                             ThrottleCase{{0, 80, 200, 1000}, {true, true, true, true}},
+                             // A skipped printout does not move the 50 ms on.
+                             ThrottleCase{{10, 40, 59, 60, 109, 110},
+                                          {true, false, false, true, false, true}}));
+
+TEST(ThrottleAfterOtherRepaint, AnotherRepaintCountsAsTheLast) {
+    RepaintThrottle throttle;
+    throttle.Repainted(100);
+    EXPECT_FALSE(throttle.Printout(120));
+    EXPECT_TRUE(throttle.Printout(150));
+}
+
+TEST_F(NetworkViewTest, PrintoutsInQuickSuccessionRepaintOnceAndChangesAlways) {
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const int before = view->Refreshes();
+    App().NoteNetworkChange(NetworkChange::Printout); // the first printout of a run repaints
+    for (int k = 0; k < 500; ++k) {
+        App().NoteNetworkChange(NetworkChange::Printout);
+    }
+    const int afterBurst = view->Refreshes();
+    // At most one repaint for the burst, plus one for each 50 ms the burst took.
+    EXPECT_GE(afterBurst - before, 0);
+    EXPECT_LE(afterBurst - before, 1);
+    QThread::msleep(60);
+    App().NoteNetworkChange(NetworkChange::Printout);
+    EXPECT_EQ(view->Refreshes(), afterBurst + 1);
+    App().NoteNetworkChange(NetworkChange::Changed); // the end of a run shows at once
+    EXPECT_EQ(view->Refreshes(), afterBurst + 2);
+}
+
+TEST_F(NetworkViewTest, OpensOnlyWhenANetworkExistsAndIsTitled) {
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Network View -- Talverwick Lite"));
+    EXPECT_EQ(App().NetworkView(), view);
+    EXPECT_EQ(App().OpenNetworkView(), view); // a second open raises the same window
+    view->close();
+    Settle();
+    State().AdoptTrainingSet(TrainingSet{}); // a training set the network does not fit
+    EXPECT_EQ(App().OpenNetworkView(), nullptr);
+}
+
+TEST_F(NetworkViewTest, FollowsANewShapeAndClosesWhenNoNetworkIsLeft) {
+    QPointer<NetworkView> view = Open();
+    ASSERT_FALSE(view.isNull());
+    Child<QComboBox>(view, "UnitChoice")->setCurrentIndex(1);
+    EXPECT_EQ(view->Choices().Unit, 2);
+    EXPECT_EQ(Child<QComboBox>(view, "XInput")->count(), 2);
+
+    FillShape(State(), 6, 5, 3);
+    App().NoteNetworkChange(NetworkChange::Changed);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(Child<QComboBox>(view, "XInput")->count(), 5);
+    EXPECT_EQ(Child<QComboBox>(view, "YInput")->count(), 5);
+    EXPECT_EQ(Child<QComboBox>(view, "UnitChoice")->count(), 3);
+    EXPECT_EQ(Child<QSpinBox>(view, "AnchorPattern")->maximum(), 6);
+    EXPECT_EQ(view->Choices().Unit, 2); // still in range: kept
+    Child<QComboBox>(view, "XInput")->setCurrentIndex(4);
+    Child<QComboBox>(view, "YInput")->setCurrentIndex(3);
+    EXPECT_EQ(view->Choices(), (PictureChoices{5, 4, 2, 1}));
+
+    // One input and one output: the y axis is the response, the choices back to the start.
+    FillShape(State(), 4, 1, 1);
+    App().NoteNetworkChange(NetworkChange::Changed);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view->Choices(), (PictureChoices{1, 0, 1, 1}));
+    EXPECT_EQ(Child<QComboBox>(view, "YInput")->itemText(0), QStringLiteral("Response"));
+
+    // A new training file of another shape, no network sized for it yet: the view closes.
+    NetworkState& state = State();
+    TrainingSet other;
+    other.NumInputs = 3;
+    other.NumOutputs = 1;
+    other.NumPatterns = 2;
+    other.InputPatterns = Table2D<double>(2, 3);
+    other.DesiredOutputs = Table2D<double>(2, 1);
+    other.PatternOrder.assign(3, 0);
+    state.AdoptTrainingSet(std::move(other));
+    App().NoteNetworkChange(NetworkChange::Changed);
+    Settle();
+    EXPECT_TRUE(view.isNull());
+}
+
+TEST_F(NetworkViewTest, ClosesWhenTheProgramEnds) {
+    QPointer<NetworkView> view = Open();
+    ASSERT_FALSE(view.isNull());
+    App().ExitProgram();
+    Settle();
+    EXPECT_TRUE(view.isNull());
+}
+
+TEST_F(NetworkViewTest, LargeNetworkOpensScrollsAndShowsReceptiveFields) {
+    FillShape(State(), 40, 1024, 32);
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* scroll = Child<QScrollArea>(view, "WeightsScroll");
+    QWidget* weights = Child<QWidget>(view, "Weights");
+    // 1025 columns at the smallest cell do not fit the pane: it scrolls.
+    EXPECT_GT(weights->width(), scroll->viewport()->width());
+    auto* fields = Child<QCheckBox>(view, "FieldView");
+    ASSERT_TRUE(fields->isEnabled()); // 1024 = 32 * 32
+    fields->setChecked(true);
+    const QImage shot = weights->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    // Thirty-two 32 x 32 pictures: grey levels other than white appear.
+    bool grey = false;
+    for (int y = 0; y < shot.height() && !grey; ++y) {
+        for (int x = 0; x < shot.width() && !grey; ++x) {
+            const QRgb c = shot.pixel(x, y);
+            grey = qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 40 && qRed(c) < 215;
+        }
+    }
+    EXPECT_TRUE(grey);
+    // The description lists the first weights exactly and says how many more there are.
+    EXPECT_TRUE(weights->accessibleDescription().startsWith(
+        QStringLiteral("unit 1, input 1: ") + ExactText(State().Weights(1, 1).Weight)));
+    EXPECT_TRUE(weights->accessibleDescription().contains(QStringLiteral("and 30752 more")));
+
+    // A shape that is not a square of 16 or more has no pictures.
+    FillShape(State(), 5, 15, 2);
+    App().NoteNetworkChange(NetworkChange::Changed);
+    EXPECT_FALSE(fields->isEnabled());
+    EXPECT_FALSE(fields->isChecked());
+}
+
+TEST_F(NetworkViewTest, StepPaneWritesOutTheEnginesStepForTheChosenPattern) {
+    FillShape(State(), 6, 12, 2);
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Child<QComboBox>(view, "UnitChoice")->setCurrentIndex(1);
+    Child<QSpinBox>(view, "StepPattern")->setValue(4);
+    const LearningStep step = ExplainLearningStep(State(), 4, 2);
+    EXPECT_EQ(view->StepText(), LearningStepText(step, State().HitCriterion));
+    // Eight terms, then the ellipsis, then the threshold.
+    const QStringList lines = view->StepText().split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[2].count(QStringLiteral(" + ")), 9);
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("x8 · w8,2 + … + θ2")));
+    EXPECT_TRUE(view->StepText().contains(QStringLiteral("change of w12,2 = c · x12 = ") +
+                                          ExactText(step.Change[11])));
+}
+
+TEST_F(NetworkViewTest, ClickingAPatternChoosesItForTheStep) {
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->resize(1000, 800);
+    Settle();
+    QWidget* pane = Child<QWidget>(view, "PatternSpace");
+    const QPointF at =
+        PatternPoint(State(), view->Choices(), PatternPlotArea(QRectF(pane->rect())), 3);
+    QTest::mouseClick(pane, Qt::LeftButton, {}, at.toPoint());
+    EXPECT_EQ(view->StepPattern(), 3);
+    EXPECT_TRUE(view->StepText().startsWith(QStringLiteral("Pattern 3, output unit 1")));
+}
+
+TEST_F(NetworkViewTest, EveryControlHasAnAccessibleNameAndTabReachesIt) {
+    FillShape(State(), 6, 16, 3); // every chooser and switch enabled
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QList<QWidget*> focusable;
+    for (QWidget* w : view->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(view) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"))) {
+            focusable << w;
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << qPrintable(w->objectName());
+        }
+    }
+    const QStringList expected = {QStringLiteral("XInput"),        QStringLiteral("YInput"),
+                                  QStringLiteral("UnitChoice"),    QStringLiteral("AnchorPattern"),
+                                  QStringLiteral("FieldView"),     QStringLiteral("WeightsScroll"),
+                                  QStringLiteral("LogScale"),      QStringLiteral("StepPattern"),
+                                  QStringLiteral("StepExplained"), QStringLiteral("SavePicture"),
+                                  QStringLiteral("CloseView")};
+    // Tab walks the controls in this order, starting from the first.
+    view->activateWindow();
+    Child<QWidget>(view, "XInput")->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (qsizetype k = 0; k < expected.size(); ++k) {
+        QWidget* focus = QApplication::focusWidget();
+        // A spin box's own line edit stands for the spin box.
+        while (focus != nullptr && focus->objectName().isEmpty()) {
+            focus = focus->parentWidget();
+        }
+        walked << (focus ? focus->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+    for (const QString& name : expected) {
+        EXPECT_TRUE(std::any_of(focusable.begin(), focusable.end(), [&](QWidget* w) {
+            return w->objectName() == name;
+        })) << qPrintable(name);
+    }
+}
+
+TEST_F(NetworkViewTest, TestPagesFourthEntryOpensTheView) {
+    App().Open(PageId::TestPerceptron);
+    auto* list = ControlOf<QListWidget>(PageId::TestPerceptron, QStringLiteral("TestList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("Show The Network And Its Decision Regions"));
+    // Every entry shows without scrolling.
+    EXPECT_LE(list->visualItemRect(list->item(3)).bottom(), list->viewport()->height());
+    list->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    Settle();
+    EXPECT_NE(App().NetworkView(), nullptr);
+}
+
+} // namespace
+} // namespace talverwick::testing
