@@ -553,6 +553,7 @@ namespace {
 constexpr double kPatternSpaceSide = 520.0;
 constexpr double kPictureGap = 16.0;
 constexpr double kPictureCell = 12.0;
+constexpr double kPictureHeading = 22.0;
 
 double PictureCell(const NetworkState& state) {
     // The weights as tall as the pattern space where they fit, never below 2 pixels a cell.
@@ -566,7 +567,8 @@ QSize PictureSize(const NetworkState& state) {
     const QSizeF weights =
         WeightsSize(state, PictureCell(state), HasReceptiveFields(state.NumInputs));
     return {static_cast<int>(std::ceil(kPatternSpaceSide + kPictureGap + weights.width())),
-            static_cast<int>(std::ceil(std::max(kPatternSpaceSide, weights.height())))};
+            static_cast<int>(
+                std::ceil(std::max(kPatternSpaceSide, kPictureHeading + weights.height())))};
 }
 
 void PaintPicture(QPainter& painter, const NetworkState& state, const PictureChoices& choices) {
@@ -577,8 +579,14 @@ void PaintPicture(QPainter& painter, const NetworkState& state, const PictureCho
     const double cell = PictureCell(state);
     const bool fields = HasReceptiveFields(state.NumInputs);
     const QSizeF weights = WeightsSize(state, cell, fields);
-    PaintWeights(painter, QRectF(QPointF(kPatternSpaceSide + kPictureGap, 0.0), weights), state,
-                 cell, fields);
+    const double left = kPatternSpaceSide + kPictureGap;
+    painter.setPen(Qt::black);
+    painter.setFont(PictureFont(12, true));
+    painter.drawText(QRectF(left, 0.0, std::max(weights.width(), 200.0), kPictureHeading),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     fields ? QStringLiteral("Weights of each output unit")
+                            : QStringLiteral("Weights (one row per output unit)"));
+    PaintWeights(painter, QRectF(QPointF(left, kPictureHeading), weights), state, cell, fields);
 }
 
 std::optional<QString> SavePicture(const QString& path, const NetworkState& state,

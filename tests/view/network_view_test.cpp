@@ -8,18 +8,24 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <sstream>
+
 #include "analysis_test_support.h"
 #include "fixed_network.h"
+#include "learning.h"
 #include "learning_step.h"
 #include "learning_step_text.h"
 #include "network_view.h"
 #include "repaint_throttle.h"
+#include "training_file.h"
 
 namespace talverwick::testing {
 namespace {
@@ -299,6 +305,95 @@ TEST_F(NetworkViewTest, TestPagesFourthEntryOpensTheView) {
     QTest::keyClick(list, Qt::Key_Return);
     Settle();
     EXPECT_NE(App().NetworkView(), nullptr);
+}
+
+// The trained weights as the batch trainer prints them ("weight i j w", "threshold j t", 17
+// significant digits, which give every double back exactly) put into `state`.
+void TakePrintedWeights(NetworkState& state, const QString& printed) {
+    for (const QString& line : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words[0] == QStringLiteral("weight")) {
+            state.Weights(words[1].toInt(), words[2].toInt()).Weight = words[3].toDouble();
+        } else if (words[0] == QStringLiteral("threshold")) {
+            state.OutputUnits[static_cast<std::size_t>(words[1].toInt())].Threshold =
+                words[2].toDouble();
+        }
+    }
+}
+
+TEST_F(NetworkViewTest, BatchPictureIsThePagesPictureByteForByte) {
+    QTemporaryDir dir;
+    const QString batchPng = dir.filePath(QStringLiteral("batch.png"));
+    const QString pagePng = dir.filePath(QStringLiteral("page.png"));
+    const QString net = QStringLiteral(TALVERWICK_EXAMPLES "/majority3.net");
+    // The built program, with no display and no platform chosen: it picks offscreen itself.
+    QProcess batch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    batch.setProcessEnvironment(environment);
+    batch.start(QStringLiteral(TALVERWICK_BATCH_PROGRAM),
+                {net, QStringLiteral("--rule"), QStringLiteral("Gradient"),
+                 QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--epochs"),
+                 QStringLiteral("50"), QStringLiteral("--printout"), QStringLiteral("0"),
+                 QStringLiteral("--print-weights"), QStringLiteral("--picture"), batchPng,
+                 QStringLiteral("--picture-inputs"), QStringLiteral("3,1")});
+    ASSERT_TRUE(batch.waitForFinished(30000));
+    ASSERT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+
+    // The same network in the view, the same choices, saved with "Save Picture...".
+    NetworkState& state = State();
+    ASSERT_FALSE(ReadTrainingFile(state, net.toStdString()).has_value());
+    state.AllocateNetwork();
+    TakePrintedWeights(state, QString::fromUtf8(batch.readAllStandardOutput()));
+    state.LearningRule = kRuleGradient;
+    state.HitCriterion = 0.01;
+    SetOutputTypes(state, kTypeIntDev, "Out");
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Child<QComboBox>(view, "XInput")->setCurrentIndex(2);
+    Child<QComboBox>(view, "YInput")->setCurrentIndex(0);
+    ASSERT_EQ(view->Choices(), (PictureChoices{3, 1, 1, 1}));
+    view->SetPicturePathChooser([&](QWidget*, const QString&) { return pagePng; });
+    Child<QPushButton>(view, "SavePicture")->click();
+    EXPECT_TRUE(messages_->shown.empty());
+
+    QFile a(batchPng);
+    QFile b(pagePng);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray batchBytes = a.readAll();
+    EXPECT_GT(batchBytes.size(), 1000);
+    EXPECT_EQ(batchBytes, b.readAll());
+    EXPECT_FALSE(QImage(batchPng).isNull());
+}
+
+TEST_F(NetworkViewTest, SavePictureWritesSvgAndRefusesOtherNamesKeepingTheOldFile) {
+    QTemporaryDir dir;
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QString path = dir.filePath(QStringLiteral("net.svg"));
+    view->SetPicturePathChooser([&](QWidget*, const QString&) { return path; });
+    auto* save = Child<QPushButton>(view, "SavePicture");
+    save->click();
+    QFile svg(path);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+    EXPECT_TRUE(messages_->shown.empty());
+
+    path = dir.filePath(QStringLiteral("net.bmp"));
+    save->click();
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].text,
+              QStringLiteral("The picture's file name must end in .png or .svg."));
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A folder that cannot be written: a message, and nothing is left behind.
+    path = dir.filePath(QStringLiteral("missing/net.png"));
+    save->click();
+    ASSERT_EQ(messages_->shown.size(), 2u);
+    EXPECT_TRUE(messages_->shown[1].text.startsWith(QStringLiteral("The picture could not")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "batch_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <initializer_list>
@@ -137,6 +138,32 @@ void SetUntil(BatchOptions& options, const std::string& text) {
     options.Boxes.Check1 = {until == "hits" ? 0 : 1, until == "max" ? 0 : 1};
 }
 
+// A whole number from 1 to 32767.
+std::int32_t PositiveValue(const std::string& option, const std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, value);
+    if (text.empty() || fault != std::errc() || stop != end || value < 1 || value > kMaxCount) {
+        throw OptionError(option + " needs a whole number from 1 to 32767, not " + Quoted(text));
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// Two different whole numbers X,Y from 1 to 32767.
+std::pair<std::int32_t, std::int32_t> InputPairValue(const std::string& option,
+                                                     const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        throw OptionError(option + " needs two input numbers X,Y, not " + Quoted(text));
+    }
+    const std::int32_t x = PositiveValue(option, text.substr(0, comma));
+    const std::int32_t y = PositiveValue(option, text.substr(comma + 1));
+    if (x == y) {
+        throw OptionError(option + " needs two different inputs, not " + Quoted(text));
+    }
+    return {x, y};
+}
+
 // Applies one option that takes a value.
 void ApplyValue(BatchOptions& options, const std::string& option, const std::string& value,
                 bool& rateGiven, bool& sectionsGiven) {
@@ -175,14 +202,31 @@ void ApplyValue(BatchOptions& options, const std::string& option, const std::str
     } else if (option == "--sections") {
         options.Sections = SectionsValue(option, value);
         sectionsGiven = true;
+    } else if (option == "--picture") {
+        if (value.empty()) {
+            throw OptionError("--picture needs a file name");
+        }
+        std::string ending = value.substr(value.size() < 4 ? 0 : value.size() - 4);
+        std::transform(ending.begin(), ending.end(), ending.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ending != ".png" && ending != ".svg") {
+            throw OptionError("--picture needs a file name ending in .png or .svg, not " +
+                              Quoted(value));
+        }
+        options.PicturePath = value;
+    } else if (option == "--picture-inputs") {
+        options.PictureInputs = InputPairValue(option, value);
+    } else if (option == "--picture-unit") {
+        options.PictureUnit = PositiveValue(option, value);
     }
 }
 
 bool TakesValue(const std::string& option) {
     static const char* const kValued[] = {
-        "--rule",  "--rate",   "--criterion",  "--epochs",       "--printout",
-        "--until", "--order",  "--thresholds", "--weight-start", "--threshold-start",
-        "--seed",  "--report", "--sections"};
+        "--rule",        "--rate",   "--criterion",  "--epochs",       "--printout",
+        "--until",       "--order",  "--thresholds", "--weight-start", "--threshold-start",
+        "--seed",        "--report", "--sections",   "--picture",      "--picture-inputs",
+        "--picture-unit"};
     for (const char* name : kValued) {
         if (option == name) {
             return true;
@@ -252,6 +296,9 @@ BatchOptions Parse(const std::vector<std::string>& args) {
     }
     if (sectionsGiven && options.ReportPath.empty()) {
         throw OptionError("--sections needs --report FILE");
+    }
+    if ((options.PictureInputs || options.PictureUnit) && options.PicturePath.empty()) {
+        throw OptionError("--picture-inputs and --picture-unit need --picture FILE");
     }
     if (!options.Help && !options.Version && options.File.empty()) {
         throw OptionError("no training file given (try --help)");
@@ -324,6 +371,12 @@ Options (the defaults are those of the training setup page):
   --report PATH                   after the run, write the results report to PATH,
                                   byte for byte as the results page writes it (dates,
                                   times and numbers in the form of the user's locale)
+  --picture PATH                  after the run, draw the network (pattern space and
+                                  weights, as the network view's "Save Picture..."
+                                  does) to PATH: PNG or SVG by its extension
+  --picture-inputs X,Y            the inputs on the picture's axes (1,2); the inputs
+                                  off the axes take pattern 1's values
+  --picture-unit J                the output unit the picture shows (1)
   --sections LIST                 the report's sections by the results page's check-box
                                   numbers, comma-separated (1,2,3,4): 0 input patterns,
                                   1 general information, 2 network responses, 3 network
@@ -340,8 +393,8 @@ Output: one line "epoch <n> sse <sse> hits <h> misses <m>" per printout, then
 per output unit. Numbers are printed with 17 significant digits.
 
 Ctrl-C stops the run after the current epoch and prints the results so far.
-Exit status: 0 when the run ends, 1 when the report cannot be written (the earlier
-file of that name is left as it was), 2 for a bad file, option or value (one line
+Exit status: 0 when the run ends, 1 when the report or the picture cannot be written
+(the earlier file of that name is left as it was), 2 for a bad file, option or value (one line
 on standard error), 130 when the run was stopped with Ctrl-C.
 )";
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "random_start.h"
@@ -29,6 +30,10 @@ struct BatchOptions {
     std::string ReportPath; // --report: where to write the results report; empty: none
     // --sections: which report sections to write, by the results page's check-box index
     ReportSections Sections = kDefaultReportSections;
+    std::string PicturePath; // --picture: where to draw the trained network; empty: none
+    // --picture-inputs X,Y: the inputs on the picture's axes (1-based); nothing: 1 and 2
+    std::optional<std::pair<std::int32_t, std::int32_t>> PictureInputs;
+    std::optional<std::int32_t> PictureUnit; // --picture-unit J; nothing: unit 1
 };
 
 // The options, or the one-line reason why the command line is refused.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bare_name.h"
+#include "batch_picture.h"
 #include "console_display.h"
 #include "network_state.h"
 #include "random_source.h"
@@ -84,6 +85,10 @@ int Train(const BatchOptions& options, std::ostream& out, std::ostream& err,
         err << "talverwick-batch: " << error->Message << '\n';
         return kBatchBadInput;
     }
+    if (const std::optional<std::string> fault = PictureChoiceFault(state, options)) {
+        err << "talverwick-batch: " << *fault << '\n';
+        return kBatchBadInput;
+    }
     SetUpAsThePageDoes(state, options);
     const std::unique_ptr<RandomSource> random = MakeRandom(options);
     const CLocaleNumberReader numbers;
@@ -97,6 +102,9 @@ int Train(const BatchOptions& options, std::ostream& out, std::ostream& err,
     }
     out.flush();
     if (!options.ReportPath.empty() && !WriteReportFile(state, options, err)) {
+        return kBatchReportFailed;
+    }
+    if (!options.PicturePath.empty() && !WritePictureFile(state, options, err)) {
         return kBatchReportFailed;
     }
     if (stop != 0) {
