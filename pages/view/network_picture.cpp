@@ -27,7 +27,7 @@ std::size_t Index(std::int32_t k) {
 // Pixels around a plot for its axis labels and legend.
 constexpr double kLeftMargin = 52.0;
 constexpr double kBottomMargin = 34.0;
-constexpr double kTopMargin = 22.0;
+constexpr double kTopMargin = 36.0;
 constexpr double kLegendWidth = 46.0;
 // Cells of the colour map along each axis.
 constexpr int kMapCells = 128;
@@ -221,19 +221,23 @@ void PaintPatternSpace(QPainter& painter, const QRectF& bounds, const NetworkSta
         line.setStyle(Qt::DashLine);
     }
     painter.setPen(line);
+    bool boundaryShown = false;
     for (const PlaneLine& l : boundary.Lines) {
         if (const auto segment = ClipLine(l, plane)) {
+            boundaryShown = true;
             painter.drawLine(toPixels(segment->X1, segment->Y1),
                              toPixels(segment->X2, segment->Y2));
         }
     }
 
     // The patterns.
+    std::int32_t misses = 0;
     for (std::int32_t p = 1; p <= state.NumPatterns; ++p) {
         const QPointF at = PointOf(toPixels, state, choices, p);
         const double desired = state.DesiredOutputs(p, choices.Unit);
         const double error = desired - UnitResponse(state, p, choices.Unit);
         const bool miss = !(error * error < state.HitCriterion);
+        misses += miss ? 1 : 0;
         painter.setPen(QPen(Qt::black, 1.2));
         painter.setBrush(ResponseColour(desired));
         painter.drawEllipse(at, kPointRadius, kPointRadius);
@@ -274,9 +278,15 @@ void PaintPatternSpace(QPainter& painter, const QRectF& bounds, const NetworkSta
     painter.restore();
 
     // What the pane shows, above the plot.
-    QString title = QStringLiteral("Output unit %1").arg(choices.Unit);
+    QString title = QStringLiteral("Output unit %1: %2 of %3 patterns missed")
+                        .arg(choices.Unit)
+                        .arg(misses)
+                        .arg(state.NumPatterns);
     if (state.NumInputs > 2) {
-        title += QStringLiteral("; other inputs held at pattern %1").arg(choices.Anchor);
+        title += QStringLiteral("; other inputs at pattern %1").arg(choices.Anchor);
+    }
+    if (boundary.DependsOnAxes && !boundaryShown) {
+        title += QStringLiteral("; the boundary lies outside this area");
     }
     if (!boundary.DependsOnAxes) {
         title = QStringLiteral("The unit's answer does not depend on these two inputs");
@@ -286,7 +296,7 @@ void PaintPatternSpace(QPainter& painter, const QRectF& bounds, const NetworkSta
     }
     painter.setFont(PictureFont(12, true));
     painter.drawText(QRectF(bounds.left(), bounds.top(), bounds.width(), kTopMargin),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, title);
 
     // The legend of the colour map.
     const QRectF legend(area.right() + 8.0, area.top(), 14.0, area.height());
@@ -316,14 +326,18 @@ namespace {
 constexpr double kRowLabelWidth = 40.0;
 constexpr double kHeaderHeight = 18.0;
 constexpr double kFieldGap = 6.0;
-constexpr double kFieldPixel = 3.0; // screen pixels per input of a receptive field
 
 std::int32_t FieldSide(std::int32_t inputs) {
     return static_cast<std::int32_t>(std::lround(std::sqrt(double(inputs))));
 }
 
 std::int32_t FieldsPerRow(std::int32_t outputs) {
-    return std::min<std::int32_t>(outputs, 8);
+    return std::min<std::int32_t>(outputs, 5);
+}
+
+// Pixels per input of a receptive field: a field about 96 pixels wide.
+double FieldPixel(std::int32_t side) {
+    return std::clamp(std::floor(96.0 / side), 2.0, 12.0);
 }
 
 } // namespace
@@ -336,7 +350,7 @@ double HintonCell(const NetworkState& state, double width, double minimumCell) {
 
 QSizeF WeightsSize(const NetworkState& state, double cell, bool receptiveFields) {
     if (receptiveFields && HasReceptiveFields(state.NumInputs)) {
-        const double field = FieldSide(state.NumInputs) * kFieldPixel;
+        const double field = FieldSide(state.NumInputs) * FieldPixel(FieldSide(state.NumInputs));
         const std::int32_t perRow = FieldsPerRow(state.NumOutputs);
         const std::int32_t rows = (state.NumOutputs + perRow - 1) / perRow;
         return {perRow * (field + kFieldGap) + kFieldGap,
@@ -369,7 +383,7 @@ void PaintWeights(QPainter& painter, const QRectF& bounds, const NetworkState& s
     const std::int32_t m = state.NumOutputs;
     if (receptiveFields && HasReceptiveFields(n)) {
         const std::int32_t side = FieldSide(n);
-        const double field = side * kFieldPixel;
+        const double field = side * FieldPixel(side);
         const std::int32_t perRow = FieldsPerRow(m);
         QImage picture(side, side, QImage::Format_RGB32);
         for (std::int32_t j = 1; j <= m; ++j) {

@@ -245,6 +245,9 @@ TEST(TrainingFile, SecondReadReplacesSetButKeepsNetwork) {
 
 TEST(TrainingFile, ExamplesAreReadable) {
     for (const auto& entry : fs::directory_iterator(TALVERWICK_EXAMPLES)) {
+        if (entry.path().extension() != ".net") {
+            continue; // the folder's README
+        }
         NetworkState state;
         const auto error = ReadTrainingFile(state, entry.path().string());
         EXPECT_FALSE(error) << entry.path() << ": " << error->Message;

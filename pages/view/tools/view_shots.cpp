@@ -1,20 +1,22 @@
 // talverwick-view-shots: trains a network on a training file with the batch trainer's engine
 // and saves a picture of the network view on it.
 //
-//   talverwick-view-shots <training file> <rule> <epochs> <output.png> [pattern]
+//   talverwick-view-shots <training file> <rule> <epochs> <output.png> [pattern [fields]]
 //
 // Run it under a display (scripts/screenshots.sh starts one with xvfb-run).
 #include <QApplication>
+#include <QCheckBox>
 #include <QSpinBox>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "network_view.h"
 #include "run_driver.h"
-#include "training_file.h"
 #include "trainer_app.h"
+#include "training_file.h"
 
 namespace talverwick {
 namespace {
@@ -73,6 +75,9 @@ int Shoot(int argc, char** argv) {
     }
     if (argc > 5) {
         view->findChild<QSpinBox*>(QStringLiteral("StepPattern"))->setValue(std::atoi(argv[5]));
+    }
+    if (argc > 6 && std::string_view(argv[6]) == "fields") {
+        view->findChild<QCheckBox*>(QStringLiteral("FieldView"))->setChecked(true);
     }
     QApplication::processEvents();
     view->Refresh();
