@@ -31,6 +31,36 @@ double UnitResponse(const NetworkState& state, std::int32_t p, std::int32_t j) {
     return kLearningRules[UnitRuleRow(state, j)].Activation(net);
 }
 
+void UnitResponses(const NetworkState& state, std::int32_t j, std::vector<double>& responses) {
+    const std::int32_t patterns = state.NumPatterns;
+    const std::int32_t inputs = state.NumInputs;
+    responses.resize(Index(patterns));
+    const double threshold = state.OutputUnits[Index(j)].Threshold;
+    const auto activation = kLearningRules[UnitRuleRow(state, j)].Activation;
+    std::int32_t p = 1;
+    for (; p + 3 <= patterns; p += 4) {
+        const double* x0 = state.InputPatterns.Row(p);
+        const double* x1 = state.InputPatterns.Row(p + 1);
+        const double* x2 = state.InputPatterns.Row(p + 2);
+        const double* x3 = state.InputPatterns.Row(p + 3);
+        double n0 = 0.0, n1 = 0.0, n2 = 0.0, n3 = 0.0;
+        for (std::int32_t i = 1; i <= inputs; ++i) {
+            const double w = state.Weights(i, j).Weight;
+            n0 = x0[i] * w + n0;
+            n1 = x1[i] * w + n1;
+            n2 = x2[i] * w + n2;
+            n3 = x3[i] * w + n3;
+        }
+        responses[Index(p - 1)] = activation(threshold + n0);
+        responses[Index(p)] = activation(threshold + n1);
+        responses[Index(p + 1)] = activation(threshold + n2);
+        responses[Index(p + 2)] = activation(threshold + n3);
+    }
+    for (; p <= patterns; ++p) {
+        responses[Index(p - 1)] = UnitResponse(state, p, j);
+    }
+}
+
 PlaneUnit UnitOverPlane(const NetworkState& state, std::int32_t j, std::int32_t inputX,
                         std::int32_t inputY, std::int32_t anchor) {
     PlaneUnit plane;

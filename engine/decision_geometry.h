@@ -38,6 +38,11 @@ std::size_t UnitRuleRow(const NetworkState& state, std::int32_t j);
 // changes.
 double UnitResponse(const NetworkState& state, std::int32_t p, std::int32_t j);
 
+// UnitResponse of unit j for every pattern: responses[p - 1] for pattern p. Four patterns are
+// summed side by side, each in its own sum and in the same order, so every value has the bits
+// UnitResponse gives.
+void UnitResponses(const NetworkState& state, std::int32_t j, std::vector<double>& responses);
+
 // The unit's response at (x, y): the rule row's activation of x * WeightX + y * WeightY + Offset.
 double PlaneResponse(const PlaneUnit& unit, double x, double y);
 

@@ -154,7 +154,7 @@ void Generalize::readNewFile() {
     state.TrainingFileName = name.toStdString();
     state.NewRunFlag = 0;
     state.EpochCount = 0;
-    App().NoteNetworkChange(NetworkChange::Changed);
+    App().NoteNetworkChange();
     App().Close(kId);
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,12 +57,6 @@ using PageFactory = std::function<TrainerPage*(TrainerApp&)>;
 // Creates the window that shows the network in force (a top-level widget that deletes itself
 // when closed).
 using NetworkViewFactory = std::function<QWidget*(TrainerApp&)>;
-
-// What changed in the network in force, as the pages tell the network view.
-enum class NetworkChange {
-    Printout, // a printout of a training run: weights and history have moved on
-    Changed,  // anything else: a run began or ended, new weights, a new shape or training file
-};
 
 // Every page of the trainer derives from this: it knows the application, joins the
 // scrollable form frame with the page's design and is told when it becomes the active page.
@@ -146,8 +141,13 @@ public:
     QWidget* OpenNetworkView();
     // The open network view, or nullptr.
     QWidget* NetworkView() const { return networkView_.data(); }
-    // Pages call this when the network in force changes; the view follows.
-    void NoteNetworkChange(NetworkChange change) { emit networkChanged(change); }
+    // Pages call this when the network in force changes (a run begins or ends, new weights, a
+    // new shape or training file); the view follows at once.
+    void NoteNetworkChange() { emit networkChanged(); }
+    // The run driver's display calls this at every printout of a run: it only counts, so that
+    // a printout every epoch costs nothing; the view looks at the count a few times a second.
+    void NotePrintout() { ++printouts_; }
+    std::uint64_t Printouts() const { return printouts_; }
 
     // The open page, or nullptr.
     TrainerPage* Find(PageId id) const;
@@ -179,7 +179,7 @@ signals:
     // The last page has closed.
     void lastPageClosed();
     // The network in force changed (see NoteNetworkChange).
-    void networkChanged(talverwick::NetworkChange change);
+    void networkChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -202,6 +202,7 @@ private:
     QPointer<QWidget> stopControl_;
     NetworkViewFactory networkViewFactory_;
     QPointer<QWidget> networkView_;
+    std::uint64_t printouts_ = 0;
     bool exiting_ = false;
 };
 

@@ -138,7 +138,7 @@ void LoadFile::readPath(const QString& path, const QString& name) {
         return;
     }
     App().State().TrainingFileName = name.toStdString();
-    App().NoteNetworkChange(NetworkChange::Changed);
+    App().NoteNetworkChange();
     showShape();
 }
 

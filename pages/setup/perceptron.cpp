@@ -299,11 +299,7 @@ void Perceptron::createRunButtons() {
     connect(ShowNetwork, &QPushButton::clicked, this, [this] { App().OpenNetworkView(); });
     connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
     // The button follows whether a network exists, whichever page changed it.
-    connect(&App(), &TrainerApp::networkChanged, this, [this](NetworkChange change) {
-        if (change != NetworkChange::Printout) {
-            refreshShowNetwork();
-        }
-    });
+    connect(&App(), &TrainerApp::networkChanged, this, [this] { refreshShowNetwork(); });
 }
 
 void Perceptron::refreshShowNetwork() {
@@ -407,7 +403,7 @@ void Perceptron::putDefaultsInPlace() {
         if (state.NewRunFlag == 1) {
             state.AllocateNetwork();
             record = SetupRecord();
-            App().NoteNetworkChange(NetworkChange::Changed);
+            App().NoteNetworkChange();
         }
         putDefaultSettings();
     }
@@ -470,7 +466,7 @@ void Perceptron::OnActivated() {
         EvaluationSweep(state);
         record.NetworkEvaluated = true;
         recomputed = true;
-        App().NoteNetworkChange(NetworkChange::Changed);
+        App().NoteNetworkChange();
     }
     refreshLabels();
     if (record.NetworkEvaluated) {

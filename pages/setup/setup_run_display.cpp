@@ -56,8 +56,11 @@ void SetupRunDisplay::ShowStatus(const StatusLines& lines) {
     if (!running_ || lines.Moment == StatusMoment::Final) {
         Flush();
     }
-    page_.App().NoteNetworkChange(lines.Moment == StatusMoment::Printout ? NetworkChange::Printout
-                                                                         : NetworkChange::Changed);
+    if (lines.Moment == StatusMoment::Printout) {
+        page_.App().NotePrintout();
+    } else {
+        page_.App().NoteNetworkChange();
+    }
 }
 
 void SetupRunDisplay::StartProgress(std::int32_t maximum) {
@@ -122,7 +125,7 @@ void SetupRunDisplay::RunStarted() {
     controls_.StopTraining->show();
     page_.App().BeginRun(controls_.StopTraining);
     sinceEvents_.start();
-    page_.App().NoteNetworkChange(NetworkChange::Changed);
+    page_.App().NoteNetworkChange();
 }
 
 void SetupRunDisplay::RunEnded() {
@@ -131,7 +134,7 @@ void SetupRunDisplay::RunEnded() {
     sinceEvents_.invalidate();
     page_.App().EndRun();
     controls_.StopTraining->hide();
-    page_.App().NoteNetworkChange(NetworkChange::Changed);
+    page_.App().NoteNetworkChange();
     if (focusBeforeRun_ && focusBeforeRun_->isVisible()) {
         focusBeforeRun_->setFocus();
     }

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
@@ -30,7 +33,7 @@ constexpr double kBottomMargin = 34.0;
 constexpr double kTopMargin = 36.0;
 constexpr double kLegendWidth = 46.0;
 // Cells of the colour map along each axis.
-constexpr int kMapCells = 128;
+constexpr int kMapCells = 48;
 constexpr double kPointRadius = 5.0;
 
 QFont PictureFont(int pixels, bool bold = false) {
@@ -77,6 +80,53 @@ PlaneRect PlaneOf(const NetworkState& state, const PictureChoices& choices) {
 QColor PaleColour(const QColor& colour) {
     const auto pale = [](int c) { return c + (255 - c) * 2 / 3; };
     return QColor(pale(colour.red()), pale(colour.green()), pale(colour.blue()));
+}
+
+// A pattern's mark: a disc in the colour of its desired output; a miss also gets a ring and a
+// cross.
+void DrawMark(QPainter& painter, QPointF at, const QColor& fill, bool miss) {
+    painter.setPen(QPen(Qt::black, 1.2));
+    painter.setBrush(fill);
+    painter.drawEllipse(at, kPointRadius, kPointRadius);
+    if (miss) {
+        const double c = kPointRadius + 3.0;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.drawEllipse(at, c, c);
+        painter.drawLine(at + QPointF(-c, -c), at + QPointF(c, c));
+        painter.drawLine(at + QPointF(-c, c), at + QPointF(c, -c));
+    }
+}
+// The side of a mark's picture: a miss's cross and ring with a pixel to spare.
+constexpr int kSpriteSide = 2 * (static_cast<int>(kPointRadius) + 5) + 1;
+
+// An axis title read from bottom to top, centred on `centre`. On a raster device the text is
+// drawn level into a picture that is then turned, which is much quicker than turned text.
+void DrawUpright(QPainter& painter, QPointF centre, const QString& text) {
+    const QFont font = PictureFont(11);
+    const bool raster =
+        painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(-90.0);
+    if (!raster) {
+        painter.setFont(font);
+        painter.drawText(QRectF(-200.0, -8.0, 400.0, 16.0), Qt::AlignCenter, text);
+        painter.restore();
+        return;
+    }
+    const QFontMetrics metrics(font);
+    QImage level(metrics.horizontalAdvance(text) + 2, metrics.height(),
+                 QImage::Format_ARGB32_Premultiplied);
+    level.fill(Qt::transparent);
+    {
+        QPainter textPainter(&level);
+        textPainter.setFont(font);
+        textPainter.setPen(painter.pen());
+        textPainter.drawText(QRectF(level.rect()), Qt::AlignCenter, text);
+    }
+    painter.drawImage(QPointF(-level.width() / 2, -level.height() / 2), level);
+    painter.restore();
 }
 
 QString InputName(std::int32_t i) {
@@ -230,30 +280,45 @@ void PaintPatternSpace(QPainter& painter, const QRectF& bounds, const NetworkSta
         }
     }
 
-    // The patterns.
+    // The patterns. On a raster device each kind of mark is drawn once and then copied, so
+    // that thousands of patterns cost little; other devices (SVG) get every mark as lines.
+    const bool raster =
+        painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+    QHash<QRgb, QImage> sprites;
+    std::vector<double> responses;
+    UnitResponses(state, choices.Unit, responses);
     std::int32_t misses = 0;
     for (std::int32_t p = 1; p <= state.NumPatterns; ++p) {
         const QPointF at = PointOf(toPixels, state, choices, p);
         const double desired = state.DesiredOutputs(p, choices.Unit);
-        const double error = desired - UnitResponse(state, p, choices.Unit);
+        const double error = desired - responses[static_cast<std::size_t>(p - 1)];
         const bool miss = !(error * error < state.HitCriterion);
         misses += miss ? 1 : 0;
-        painter.setPen(QPen(Qt::black, 1.2));
-        painter.setBrush(ResponseColour(desired));
-        painter.drawEllipse(at, kPointRadius, kPointRadius);
-        if (miss) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Qt::black, 1.5));
-            painter.drawEllipse(at, kPointRadius + 3.0, kPointRadius + 3.0);
-            const double c = kPointRadius + 3.0;
-            painter.drawLine(at + QPointF(-c, -c), at + QPointF(c, c));
-            painter.drawLine(at + QPointF(-c, c), at + QPointF(c, -c));
+        const QColor fill = ResponseColour(desired);
+        if (!raster) {
+            DrawMark(painter, at, fill, miss);
+            continue;
         }
-        if (p == highlight) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(QColor(0, 160, 0), 2.5));
-            painter.drawEllipse(at, kPointRadius + 6.0, kPointRadius + 6.0);
+        const QRgb key = (fill.rgb() & 0x00ffffffu) | (miss ? 0x01000000u : 0u);
+        auto sprite = sprites.find(key);
+        if (sprite == sprites.end()) {
+            QImage image(kSpriteSide, kSpriteSide, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter markPainter(&image);
+            markPainter.setRenderHint(QPainter::Antialiasing, true);
+            DrawMark(markPainter, QPointF(kSpriteSide / 2.0, kSpriteSide / 2.0), fill, miss);
+            markPainter.end();
+            sprite = sprites.insert(key, image);
         }
+        painter.drawImage(QPoint(static_cast<int>(std::floor(at.x())) - kSpriteSide / 2,
+                                 static_cast<int>(std::floor(at.y())) - kSpriteSide / 2),
+                          *sprite);
+    }
+    if (highlight >= 1 && highlight <= state.NumPatterns) {
+        const QPointF at = PointOf(toPixels, state, choices, highlight);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 160, 0), 2.5));
+        painter.drawEllipse(at, kPointRadius + 6.0, kPointRadius + 6.0);
     }
     painter.setClipping(false);
 
@@ -270,12 +335,8 @@ void PaintPatternSpace(QPainter& painter, const QRectF& bounds, const NetworkSta
     const QRectF side(bounds.left(), area.top(), kLeftMargin - 4.0, area.height());
     painter.drawText(side, Qt::AlignRight | Qt::AlignTop, AxisNumber(plane.Top));
     painter.drawText(side, Qt::AlignRight | Qt::AlignBottom, AxisNumber(plane.Bottom));
-    painter.save();
-    painter.translate(bounds.left() + 12.0, area.center().y());
-    painter.rotate(-90.0);
-    painter.drawText(QRectF(-area.height() / 2.0, -8.0, area.height(), 16.0), Qt::AlignCenter,
-                     choices.InputY > 0 ? InputName(choices.InputY) : QStringLiteral("Response"));
-    painter.restore();
+    DrawUpright(painter, QPointF(bounds.left() + 12.0, area.center().y()),
+                choices.InputY > 0 ? InputName(choices.InputY) : QStringLiteral("Response"));
 
     // What the pane shows, above the plot.
     QString title = QStringLiteral("Output unit %1: %2 of %3 patterns missed")
@@ -523,26 +584,31 @@ void PaintErrorCurve(QPainter& painter, const QRectF& bounds, const NetworkState
         }
         return area.bottom() - (v - yLow) / (yHigh - yLow) * area.height();
     };
-    QPainterPath path;
-    bool started = false;
+    // A run of finite values is one polyline; a value that is not finite breaks the line.
+    QPen curvePen(kPositive, 1.0); // a cosmetic pen of one pixel takes the quick path
+    curvePen.setCosmetic(true);
+    painter.setPen(curvePen);
+    QPolygonF run;
+    run.reserve(static_cast<qsizetype>(columns));
+    const auto flush = [&] {
+        if (run.size() == 1) {
+            painter.drawPoint(run.front());
+        } else if (run.size() > 1) {
+            painter.drawPolyline(run);
+        }
+        run.clear();
+    };
     for (std::int64_t b = 0; b < columns; ++b) {
         const double value = sse[static_cast<std::size_t>(b)];
         if (!std::isfinite(value)) {
-            started = false;
+            flush();
             continue;
         }
         const double x = area.left() + (epoch[static_cast<std::size_t>(b)] - firstEpoch) /
                                            (lastEpoch - firstEpoch) * area.width();
-        const QPointF at(x, yOf(value));
-        if (started) {
-            path.lineTo(at);
-        } else {
-            path.moveTo(at);
-            started = true;
-        }
+        run.append(QPointF(x, yOf(value)));
     }
-    painter.setPen(QPen(kPositive, 1.5));
-    painter.drawPath(path);
+    flush();
     painter.setPen(Qt::black);
     const QRectF below(area.left(), area.bottom() + 2.0, area.width(), 16.0);
     painter.drawText(below, Qt::AlignLeft | Qt::AlignTop, AxisNumber(firstEpoch));
@@ -554,12 +620,8 @@ void PaintErrorCurve(QPainter& painter, const QRectF& bounds, const NetworkState
     const QString bottomText = logAxis ? QStringLiteral("1e%1").arg(yLow) : AxisNumber(yLow);
     painter.drawText(side, Qt::AlignRight | Qt::AlignTop, topText);
     painter.drawText(side, Qt::AlignRight | Qt::AlignBottom, bottomText);
-    painter.save();
-    painter.translate(bounds.left() + 10.0, area.center().y());
-    painter.rotate(-90.0);
-    painter.drawText(QRectF(-area.height() / 2.0, -8.0, area.height(), 16.0), Qt::AlignCenter,
-                     QStringLiteral("Total SSE"));
-    painter.restore();
+    DrawUpright(painter, QPointF(bounds.left() + 10.0, area.center().y()),
+                QStringLiteral("Total SSE"));
     painter.restore();
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -42,6 +43,7 @@ QString WeightName(std::int32_t unit, std::int32_t input, std::int32_t inputs) {
 class PatternSpacePane final : public QWidget {
 public:
     PatternSpacePane(const NetworkState& state, QWidget* parent) : QWidget(parent), state_(state) {
+        setAttribute(Qt::WA_OpaquePaintEvent); // the pane paints every pixel itself
         setMinimumSize(260, 220);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
@@ -69,6 +71,7 @@ private:
 class WeightsPane final : public QWidget {
 public:
     WeightsPane(const NetworkState& state, QWidget* parent) : QWidget(parent), state_(state) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
     }
     bool Fields = false;
@@ -117,6 +120,7 @@ private:
 class ErrorCurvePane final : public QWidget {
 public:
     ErrorCurvePane(const NetworkState& state, QWidget* parent) : QWidget(parent), state_(state) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumSize(260, 160);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
@@ -145,6 +149,13 @@ NetworkView::NetworkView(TrainerApp& app) : QWidget(nullptr), app_(app) {
     CreateControls();
     SetKeyboardOrder();
     connect(&app_, &TrainerApp::networkChanged, this, &NetworkView::OnNetworkChanged);
+    runTimer_ = new QTimer(this);
+    runTimer_->setInterval(static_cast<int>(RepaintThrottle::kMinIntervalMs));
+    connect(runTimer_, &QTimer::timeout, this, &NetworkView::CatchUpWithPrintouts);
+    seenPrintouts_ = app_.Printouts();
+    if (app_.RunInProgress()) {
+        runTimer_->start();
+    }
     resize(1180, 820);
     Refresh();
 }
@@ -302,15 +313,27 @@ QString NetworkView::StepText() const {
     return StepExplained->toPlainText();
 }
 
-void NetworkView::OnNetworkChanged(NetworkChange change) {
-    if (change == NetworkChange::Printout) {
-        if (throttle_.Printout(clock_.elapsed())) {
-            Refresh();
-        }
+void NetworkView::OnNetworkChanged() {
+    seenPrintouts_ = app_.Printouts();
+    throttle_.Repainted(clock_.elapsed());
+    // A run's printouts are looked at while it goes; the change that ends it shows at once.
+    if (app_.RunInProgress()) {
+        runTimer_->start();
+    } else {
+        runTimer_->stop();
+    }
+    stepTextAt_ = -kStepTextIntervalMs;
+    Refresh();
+}
+
+void NetworkView::CatchUpWithPrintouts() {
+    if (app_.Printouts() == seenPrintouts_) {
         return;
     }
-    throttle_.Repainted(clock_.elapsed());
-    Refresh();
+    if (throttle_.Printout(clock_.elapsed())) {
+        seenPrintouts_ = app_.Printouts();
+        RefreshLive();
+    }
 }
 
 void NetworkView::FillChoosers() {
@@ -424,6 +447,26 @@ void NetworkView::Refresh() {
     Weights->Fit(WeightsScroll->viewport()->width());
     RefreshWeightsDescription();
     RefreshStep();
+    PatternSpace->update();
+    Weights->update();
+    ErrorCurve->update();
+}
+
+// A printout during a run: the shape and the choices stay as they are; the panes and the step
+// follow the weights. The weights' description catches up when the run ends.
+void NetworkView::RefreshLive() {
+    const NetworkState& state = app_.State();
+    if (!state.NetworkMatchesTrainingSet() || shownInputs_ != state.NumInputs ||
+        shownOutputs_ != state.NumOutputs || shownPatterns_ != state.NumPatterns) {
+        Refresh();
+        return;
+    }
+    ++refreshes_;
+    const std::int64_t now = clock_.elapsed();
+    if (now - stepTextAt_ >= kStepTextIntervalMs) {
+        stepTextAt_ = now;
+        RefreshStep();
+    }
     PatternSpace->update();
     Weights->update();
     ErrorCurve->update();

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 
 namespace talverwick {
 
@@ -47,14 +48,21 @@ public:
 
     // Brings every pane up to date with the network in force now.
     void Refresh();
+    // During a run: repaints when printouts came since the last repaint and the throttle
+    // allows it. A timer calls it every kMinIntervalMs while a run goes.
+    void CatchUpWithPrintouts();
+    // The least time between two updates of the learning-step text during a run: numbers that
+    // change faster cannot be read, and the text is the dearest part to redo.
+    static constexpr std::int64_t kStepTextIntervalMs = 250;
 
 private:
     void CreateControls();
     void SetKeyboardOrder();
-    void OnNetworkChanged(NetworkChange change);
+    void OnNetworkChanged();
     void FillChoosers();
     void ReadChoosers();
     void ChoosePattern(std::int32_t p);
+    void RefreshLive();
     void RefreshStep();
     void RefreshWeightsDescription();
     void SaveChosenPicture();
@@ -63,6 +71,9 @@ private:
     PictureChoices choices_;
     RepaintThrottle throttle_;
     QElapsedTimer clock_;
+    QTimer* runTimer_ = nullptr;
+    std::uint64_t seenPrintouts_ = 0;
+    std::int64_t stepTextAt_ = -kStepTextIntervalMs;
     int refreshes_ = 0;
     std::int32_t shownInputs_ = -1;
     std::int32_t shownOutputs_ = -1;

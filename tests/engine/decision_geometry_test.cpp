@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace talverwick {
 namespace {
@@ -207,6 +208,29 @@ TEST(UnitResponse, IsWhatPresentingThePatternGivesForEveryUnitType) {
         const double response = UnitResponse(state, 1, 1);
         PresentPattern(state, 1);
         EXPECT_EQ(response, state.OutputUnits[1].Activation) << type;
+    }
+}
+
+TEST(UnitResponses, AreUnitResponseForEveryPatternBitForBit) {
+    // 7 patterns: one block of four and three left over; 5 inputs; every unit type.
+    for (const char* type : {kTypeBinary, kTypeIntDev, kTypeValue}) {
+        NetworkState state =
+            OneUnit(type, {0.3, -0.7, 0.45, 0.11, -0.93}, 0.1, {0.9, 0.2, 0.6, 0.7, 0.3});
+        state.NumPatterns = 7;
+        state.InputPatterns = Table2D<double>(7, 5);
+        for (std::int32_t p = 1; p <= 7; ++p) {
+            for (std::int32_t i = 1; i <= 5; ++i) {
+                state.InputPatterns(p, i) = ((p * 13 + i * 7) % 17) / 9.0 - 0.6;
+            }
+        }
+        std::vector<double> responses;
+        UnitResponses(state, 1, responses);
+        ASSERT_EQ(responses.size(), 7u);
+        for (std::int32_t p = 1; p <= 7; ++p) {
+            const double one = UnitResponse(state, p, 1);
+            EXPECT_EQ(std::memcmp(&responses[static_cast<std::size_t>(p - 1)], &one, sizeof one), 0)
+                << type << " pattern " << p;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -109,23 +110,75 @@ TEST(ThrottleAfterOtherRepaint, AnotherRepaintCountsAsTheLast) {
     EXPECT_TRUE(throttle.Printout(150));
 }
 
-TEST_F(NetworkViewTest, PrintoutsInQuickSuccessionRepaintOnceAndChangesAlways) {
+// Lets the event loop run for `ms` milliseconds as a run does between epochs, with a printout
+// every `printoutEveryMs` (0: none).
+void RunFor(TrainerApp& app, int ms, int printoutEveryMs) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastPrintout = -1;
+    while (clock.elapsed() < ms) {
+        if (printoutEveryMs > 0 &&
+            (lastPrintout < 0 || clock.elapsed() - lastPrintout >= printoutEveryMs)) {
+            app.NotePrintout();
+            lastPrintout = clock.elapsed();
+        }
+        QApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+TEST_F(NetworkViewTest, PrintoutsDuringARunRepaintAtMost20TimesASecond) {
     NetworkView* view = Open();
     ASSERT_NE(view, nullptr);
-    const int before = view->Refreshes();
-    App().NoteNetworkChange(NetworkChange::Printout); // the first printout of a run repaints
-    for (int k = 0; k < 500; ++k) {
-        App().NoteNetworkChange(NetworkChange::Printout);
-    }
-    const int afterBurst = view->Refreshes();
-    // At most one repaint for the burst, plus one for each 50 ms the burst took.
-    EXPECT_GE(afterBurst - before, 0);
-    EXPECT_LE(afterBurst - before, 1);
-    QThread::msleep(60);
-    App().NoteNetworkChange(NetworkChange::Printout);
-    EXPECT_EQ(view->Refreshes(), afterBurst + 1);
-    App().NoteNetworkChange(NetworkChange::Changed); // the end of a run shows at once
-    EXPECT_EQ(view->Refreshes(), afterBurst + 2);
+    QPushButton stop;
+    App().BeginRun(&stop);
+    App().NoteNetworkChange(); // the run begins: shown at once
+    const int atStart = view->Refreshes();
+
+    // A printout every millisecond for 400 ms: a repaint every 50 ms at most.
+    RunFor(App(), 400, 1);
+    const int busy = view->Refreshes() - atStart;
+    EXPECT_GE(busy, 3);
+    EXPECT_LE(busy, 400 / RepaintThrottle::kMinIntervalMs + 1);
+
+    // No printouts: once the last one is shown, nothing more to repaint.
+    RunFor(App(), 2 * RepaintThrottle::kMinIntervalMs, 0);
+    const int beforeQuiet = view->Refreshes();
+    RunFor(App(), 150, 0);
+    EXPECT_EQ(view->Refreshes(), beforeQuiet);
+
+    // Printouts rarer than 50 ms: every one repaints.
+    const int beforeRare = view->Refreshes();
+    RunFor(App(), 450, 110);
+    EXPECT_GE(view->Refreshes() - beforeRare, 3);
+    EXPECT_LE(view->Refreshes() - beforeRare, 5);
+
+    // The run ends: shown at once, and printouts are no longer looked at.
+    App().EndRun();
+    const int beforeEnd = view->Refreshes();
+    App().NoteNetworkChange();
+    EXPECT_EQ(view->Refreshes(), beforeEnd + 1);
+    RunFor(App(), 150, 10);
+    EXPECT_EQ(view->Refreshes(), beforeEnd + 1);
+}
+
+TEST_F(NetworkViewTest, EscInTheViewStopsTheRun) {
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QPushButton stop;
+    int stops = 0;
+    QObject::connect(&stop, &QPushButton::clicked, [&] { ++stops; });
+    App().BeginRun(&stop);
+    QTest::keyClick(Child<QWidget>(view, "XInput"), Qt::Key_Escape);
+    EXPECT_EQ(stops, 1);
+    // Other input to the view waits for the end of the run.
+    auto* log = Child<QCheckBox>(view, "LogScale");
+    log->setFocus();
+    QTest::keyClick(log, Qt::Key_Space);
+    EXPECT_FALSE(log->isChecked());
+    App().EndRun();
+    QTest::keyClick(log, Qt::Key_Space);
+    EXPECT_TRUE(log->isChecked());
 }
 
 TEST_F(NetworkViewTest, OpensOnlyWhenANetworkExistsAndIsTitled) {
@@ -148,7 +201,7 @@ TEST_F(NetworkViewTest, FollowsANewShapeAndClosesWhenNoNetworkIsLeft) {
     EXPECT_EQ(Child<QComboBox>(view, "XInput")->count(), 2);
 
     FillShape(State(), 6, 5, 3);
-    App().NoteNetworkChange(NetworkChange::Changed);
+    App().NoteNetworkChange();
     ASSERT_FALSE(view.isNull());
     EXPECT_EQ(Child<QComboBox>(view, "XInput")->count(), 5);
     EXPECT_EQ(Child<QComboBox>(view, "YInput")->count(), 5);
@@ -161,7 +214,7 @@ TEST_F(NetworkViewTest, FollowsANewShapeAndClosesWhenNoNetworkIsLeft) {
 
     // One input and one output: the y axis is the response, the choices back to the start.
     FillShape(State(), 4, 1, 1);
-    App().NoteNetworkChange(NetworkChange::Changed);
+    App().NoteNetworkChange();
     ASSERT_FALSE(view.isNull());
     EXPECT_EQ(view->Choices(), (PictureChoices{1, 0, 1, 1}));
     EXPECT_EQ(Child<QComboBox>(view, "YInput")->itemText(0), QStringLiteral("Response"));
@@ -176,7 +229,7 @@ TEST_F(NetworkViewTest, FollowsANewShapeAndClosesWhenNoNetworkIsLeft) {
     other.DesiredOutputs = Table2D<double>(2, 1);
     other.PatternOrder.assign(3, 0);
     state.AdoptTrainingSet(std::move(other));
-    App().NoteNetworkChange(NetworkChange::Changed);
+    App().NoteNetworkChange();
     Settle();
     EXPECT_TRUE(view.isNull());
 }
@@ -218,7 +271,7 @@ TEST_F(NetworkViewTest, LargeNetworkOpensScrollsAndShowsReceptiveFields) {
 
     // A shape that is not a square of 16 or more has no pictures.
     FillShape(State(), 5, 15, 2);
-    App().NoteNetworkChange(NetworkChange::Changed);
+    App().NoteNetworkChange();
     EXPECT_FALSE(fields->isEnabled());
     EXPECT_FALSE(fields->isChecked());
 }
