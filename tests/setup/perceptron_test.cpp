@@ -1,8 +1,10 @@
 // The setup page: defaults, settings labels, rule options, sliders, spinners, the
 // maximum-epochs check, the start options and the activation steps.
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -458,6 +460,52 @@ TEST_F(PerceptronTest, ScrollingBy500Twips_MovesTheControlsBy500Twips) {
     Get<QScrollBar>("HorFormScroll")->setValue(500);
     EXPECT_EQ(start->pos(), QPoint(TwipsToPixelsX(page_, design.left() - 500),
                                    TwipsToPixelsY(page_, design.top() - 500)));
+}
+
+TEST_F(PerceptronTest, ShowNetwork_ShownWhileANetworkExistsAndOpensTheView) {
+    int opened = 0;
+    App().RegisterNetworkView([&](TrainerApp&) -> QWidget* {
+        ++opened;
+        auto* view = new QWidget;
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        return view;
+    });
+    auto* show = Get<QPushButton>("ShowNetwork");
+    EXPECT_EQ(show->text(), QStringLiteral("Show Networ&k"));
+    EXPECT_FALSE(show->isHidden()); // the page sized a network for and.net
+    // Below "Test Recall" in the right-hand column, clear of the status boxes.
+    const QRect recall = DesignPlaceInTwips(Get<QPushButton>("TestRecall")).value();
+    const QRect place = DesignPlaceInTwips(show).value();
+    EXPECT_EQ(place.left(), recall.left());
+    EXPECT_GT(place.top(), recall.bottom());
+    EXPECT_LT(place.bottom(), DesignPlaceInTwips(Get<QWidget>("Picture1(1)")).value().top());
+    // Its access key is Alt+K, which no other control of the page uses; a click opens the view.
+    const QKeySequence key = QKeySequence::mnemonic(show->text());
+    EXPECT_EQ(key, QKeySequence(Qt::ALT | Qt::Key_K));
+    for (QAbstractButton* other : page_->findChildren<QAbstractButton*>()) {
+        if (other != show) {
+            EXPECT_NE(QKeySequence::mnemonic(other->text()), key) << qPrintable(other->text());
+        }
+    }
+    for (QGroupBox* group : page_->findChildren<QGroupBox*>()) {
+        EXPECT_NE(QKeySequence::mnemonic(group->title()), key) << qPrintable(group->title());
+    }
+    show->click();
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(App().NetworkView(), nullptr);
+    App().NetworkView()->close();
+
+    // A training file the network does not fit: no network, no button.
+    TrainingSet other;
+    other.NumInputs = 3;
+    other.NumOutputs = 1;
+    other.NumPatterns = 1;
+    other.InputPatterns = Table2D<double>(1, 3);
+    other.DesiredOutputs = Table2D<double>(1, 1);
+    other.PatternOrder.assign(2, 0);
+    App().State().AdoptTrainingSet(std::move(other));
+    App().NoteNetworkChange();
+    EXPECT_TRUE(show->isHidden());
 }
 
 } // namespace
