@@ -78,6 +78,7 @@ protected:
 };
 
 struct ThrottleCase {
+    const char* name;
     std::vector<std::int64_t> printouts; // moments of printouts, in ms
     std::vector<bool> repaints;          // whether each repaints
 };
@@ -95,13 +96,19 @@ TEST_P(Throttle, RepaintsAtPrintoutsButNeverWithin50Ms) {
 INSTANTIATE_TEST_SUITE_P(Printouts, Throttle,
                          ::testing::Values(
                              // Printouts every millisecond: one repaint each 50 ms.
-                             ThrottleCase{{0, 1, 2, 49, 50, 51, 99, 100},
+                             ThrottleCase{"EveryMillisecond",
+                                          {0, 1, 2, 49, 50, 51, 99, 100},
                                           {true, false, false, false, true, false, false, true}},
                              // Printouts rarer than 50 ms: every printout repaints.
-                             ThrottleCase{{0, 80, 200, 1000}, {true, true, true, true}},
+                             ThrottleCase{
+                                 "RarerThan50Ms", {0, 80, 200, 1000}, {true, true, true, true}},
                              // A skipped printout does not move the 50 ms on.
-                             ThrottleCase{{10, 40, 59, 60, 109, 110},
-                                          {true, false, false, true, false, true}}));
+                             ThrottleCase{"SkippedPrintoutsDoNotCount",
+                                          {10, 40, 59, 60, 109, 110},
+                                          {true, false, false, true, false, true}}),
+                         [](const ::testing::TestParamInfo<ThrottleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ThrottleAfterOtherRepaint, AnotherRepaintCountsAsTheLast) {
     RepaintThrottle throttle;
