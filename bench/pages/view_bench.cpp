@@ -1,18 +1,25 @@
 // What the network view costs.
 //
 // BM_AndRun/V clicks "Start Training" on the real setup page (offscreen) on and.net with a
-// printout every epoch and only the maximum-epochs method ticked, for a run of about two
-// seconds; V = 1 with the network view open, V = 0 without. BM_LargeRun/V does the same on a
-// synthetic set of 2000 patterns, 200 inputs and 10 outputs. With the view open a run should
-// take at most 1.10 times as long: compare the two rows' "min" (or "median").
+// printout every epoch and only the maximum-epochs method ticked, 6,000,000 epochs (about two
+// seconds); V = 1 with the network view open, V = 0 without. BM_LargeRun/V does the same for
+// 800 epochs of a synthetic set of 2000 patterns, 200 inputs and 10 outputs. With the view open
+// a run should take at most 1.10 times as long: compare the two rows' "min". The "repaints"
+// counter says how often the open view followed the run.
 //
-// BM_ViewRepaint is one printout's repaint of the open view on the 2000 x 200 x 10 set: the
-// panes and the learning step brought up to date and all of the window painted (at most 5 ms).
+// BM_ViewRepaint is what one printout does to the open view on the 2000 x 200 x 10 set: the
+// panes brought up to date and painted, the learning step's text every fifth time (at most
+// four times a second) (at most 5 ms). BM_ViewRefreshOnly is the view's whole bookkeeping of
+// a change outside a run (choosers, step text, the weights' description) without painting;
+// BM_PaintPane/K paints one pane into an image (0 pattern space, 1 weights, 2 error curve).
 // BM_OpenView opens the view on a 32767 x 784 x 10 network and paints it once (under half a
 // second).
 //
+// On a machine that others share, the CPU column is the view's own cost; the "min" row of the
+// repetitions is the least disturbed.
+//
 //   cmake --build <build> --target view_bench
-//   <build>/bench/pages/view_bench --benchmark_repetitions=5
+//   <build>/bench/pages/view_bench --benchmark_repetitions=3
 //       --benchmark_report_aggregates_only=true      (offscreen unless QT_QPA_PLATFORM is set)
 #include <QApplication>
 #include <QCheckBox>
@@ -101,7 +108,7 @@ const bench::Shape kLarge{2000, 200, 10};
 const bench::Shape kHuge{32767, 784, 10};
 
 void BM_AndRun(benchmark::State& bench) {
-    RunOnSetupPage(bench, AndSet(), "3000000", "0.50");
+    RunOnSetupPage(bench, AndSet(), "6000000", "0.50");
 }
 
 void BM_LargeRun(benchmark::State& bench) {
