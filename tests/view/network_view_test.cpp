@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include "learning_step_text.h"
 #include "network_view.h"
 #include "repaint_throttle.h"
+#include "setup_pages.h"
 #include "training_file.h"
 
 namespace talverwick::testing {
@@ -454,6 +456,32 @@ TEST_F(NetworkViewTest, SavePictureWritesSvgAndRefusesOtherNamesKeepingTheOldFil
     save->click();
     ASSERT_EQ(messages_->shown.size(), 2u);
     EXPECT_TRUE(messages_->shown[1].text.startsWith(QStringLiteral("The picture could not")));
+}
+
+TEST_F(NetworkViewTest, FollowsARunOnTheRealSetupPageToItsLastWeights) {
+    RegisterSetupPages(App()); // the real setup page in place of the stand-in
+    NetworkState& state = State();
+    ASSERT_FALSE(ReadTrainingFile(state, TALVERWICK_EXAMPLES "/and.net").has_value());
+    state.NewRunFlag = 1;
+    QWidget* page = App().Open(PageId::Perceptron);
+    ASSERT_NE(page, nullptr);
+    page->findChild<QLineEdit*>(QStringLiteral("SweepsBox"))->setText(QStringLiteral("200000"));
+    page->findChild<QLineEdit*>(QStringLiteral("PrintSweepsBox"))->setText(QStringLiteral("1"));
+    page->findChild<QCheckBox*>(QStringLiteral("Check1(1)"))->setChecked(false);
+    NetworkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Child<QSpinBox>(view, "StepPattern")->setValue(4);
+    const int before = view->Refreshes();
+    page->findChild<QPushButton*>(QStringLiteral("StartTraining"))->click();
+    Settle();
+    ASSERT_EQ(App().NetworkView(), view);
+    EXPECT_EQ(state.EpochCount, 200000);
+    // The run's start and end, and the printouts in between at most 20 times a second.
+    EXPECT_GE(view->Refreshes() - before, 2);
+    // What the view shows is the network as the run left it.
+    EXPECT_EQ(view->StepText(),
+              LearningStepText(ExplainLearningStep(state, 4, 1), state.HitCriterion));
+    EXPECT_EQ(view->StepText().contains(QStringLiteral("Delta rule")), true);
 }
 
 } // namespace
