@@ -135,8 +135,9 @@ class ItemScanner {
 public:
     enum class Status { Item, End, EmptyItem, TooLong, ReadFailed };
 
-    ItemScanner(ByteSource& source, std::size_t chunkSize)
-        : source_(source), chunk_(chunkSize), buffer_(chunkSize + kMaxItemLength + 1) {}
+    ItemScanner(ByteSource& source, std::size_t chunkSize, std::int64_t firstLine = 1)
+        : source_(source), chunk_(chunkSize), buffer_(chunkSize + kMaxItemLength + 1),
+          line_(firstLine), itemLine_(firstLine) {}
 
     // The next item; `item` stays valid until the next call.
     Status Next(std::string_view& item) {
@@ -580,6 +581,42 @@ std::optional<ReadError> ReadTrainingFile(NetworkState& state, const std::string
         return error;
     }
     state.AdoptTrainingSet(std::move(set));
+    return std::nullopt;
+}
+
+std::optional<ReadError> ReadTrainingSetSection(std::FILE* file, std::string_view fileName,
+                                                std::int64_t bytes, std::int64_t firstLine,
+                                                std::string_view closingWord, TrainingSet& set) {
+    FileSource source(file);
+    // No larger than what is left: a short section costs memory in proportion to it.
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 1, std::int64_t{kChunkSize}));
+    ItemScanner scanner(source, chunk, firstLine);
+    if (auto error = ReadTrainingSet(scanner, fileName, bytes, set)) {
+        return error;
+    }
+    std::string_view item;
+    const ItemScanner::Status status = scanner.Next(item);
+    if (status == ItemScanner::Status::ReadFailed) {
+        return ReadError{std::string(fileName) + ": the file could not be read to its end (" +
+                             std::strerror(EIO) + ").",
+                         scanner.Line(), 0};
+    }
+    if (status != ItemScanner::Status::Item || item != closingWord) {
+        const std::string found = status == ItemScanner::Status::End
+                                      ? std::string("the file ends there")
+                                      : Quoted(item) + " follows";
+        return ReadError{std::string(fileName) + ", line " + std::to_string(scanner.ItemLine()) +
+                             ": the line \"" + std::string(closingWord) +
+                             "\" must follow the training set, but " + found +
+                             " (the file is cut short or has extra numbers).",
+                         scanner.ItemLine(), 0};
+    }
+    if (scanner.Next(item) != ItemScanner::Status::End) {
+        return ReadError{std::string(fileName) + ", line " + std::to_string(scanner.ItemLine()) +
+                             ": nothing may follow the line \"" + std::string(closingWord) + "\".",
+                         scanner.ItemLine(), 0};
+    }
     return std::nullopt;
 }
 
