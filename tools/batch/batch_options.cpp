@@ -175,14 +175,20 @@ void ApplyValue(BatchOptions& options, const std::string& option, const std::str
     } else if (option == "--sections") {
         options.Sections = SectionsValue(option, value);
         sectionsGiven = true;
+    } else if (option == "--save-network" || option == "--load-network") {
+        if (value.empty()) {
+            throw OptionError(option + " needs a file name");
+        }
+        (option == "--save-network" ? options.SaveNetworkPath : options.LoadNetworkPath) = value;
     }
+    options.Given.insert(option);
 }
 
 bool TakesValue(const std::string& option) {
     static const char* const kValued[] = {
         "--rule",  "--rate",   "--criterion",  "--epochs",       "--printout",
         "--until", "--order",  "--thresholds", "--weight-start", "--threshold-start",
-        "--seed",  "--report", "--sections"};
+        "--seed",  "--report", "--sections",   "--save-network", "--load-network"};
     for (const char* name : kValued) {
         if (option == name) {
             return true;
@@ -253,7 +259,16 @@ BatchOptions Parse(const std::vector<std::string>& args) {
     if (sectionsGiven && options.ReportPath.empty()) {
         throw OptionError("--sections needs --report FILE");
     }
-    if (!options.Help && !options.Version && options.File.empty()) {
+    if (!options.LoadNetworkPath.empty()) {
+        if (!options.File.empty()) {
+            throw OptionError("unexpected argument " + Quoted(options.File) +
+                              ": --load-network takes the training set from the network file");
+        }
+        if (options.Seed) {
+            throw OptionError("--seed cannot be used with --load-network: the saved generator "
+                              "state continues the run exactly");
+        }
+    } else if (!options.Help && !options.Version && options.File.empty()) {
         throw OptionError("no training file given (try --help)");
     }
     return options;
@@ -299,9 +314,12 @@ std::string RuleUsage() {
 
 std::string BatchUsage() {
     return R"(Usage: talverwick-batch FILE.net [options]
+       talverwick-batch --load-network FILE.tvn [options]
 
 Trains a single-layer perceptron on the training file FILE.net exactly as the
 trainer's "Start Training" button does, without a window, and prints the run.
+With --load-network it continues a saved network instead, as the "Continue
+Training" button does.
 
 Options (the defaults are those of the training setup page):
 )" + RuleUsage() +
@@ -319,6 +337,13 @@ Options (the defaults are those of the training setup page):
   --seed S                        repeatable random numbers from the whole number S
                                   (default: seeded from the clock)
   --print-weights                 print the trained weights and thresholds
+  --save-network PATH             after the run, save the trained network to PATH
+                                  (a .tvn network file, written atomically)
+  --load-network PATH             continue the network saved in PATH: no training
+                                  file is given, --epochs N trains N more epochs, the
+                                  options given override the saved settings, and
+                                  --seed is refused (the saved generator state makes
+                                  the continued run exactly the uninterrupted one)
   --help                          print this help
   --version                       print the program's version
   --report PATH                   after the run, write the results report to PATH,
@@ -340,9 +365,10 @@ Output: one line "epoch <n> sse <sse> hits <h> misses <m>" per printout, then
 per output unit. Numbers are printed with 17 significant digits.
 
 Ctrl-C stops the run after the current epoch and prints the results so far.
-Exit status: 0 when the run ends, 1 when the report cannot be written (the earlier
-file of that name is left as it was), 2 for a bad file, option or value (one line
-on standard error), 130 when the run was stopped with Ctrl-C.
+Exit status: 0 when the run ends, 1 when the report or the network file cannot be
+written (the earlier file of that name is left as it was), 2 for a bad file
+(training or network file), option or value (one line on standard error), 130
+when the run was stopped with Ctrl-C.
 )";
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct BatchOptions {
     std::string ReportPath; // --report: where to write the results report; empty: none
     // --sections: which report sections to write, by the results page's check-box index
     ReportSections Sections = kDefaultReportSections;
+    std::string SaveNetworkPath; // --save-network: where to save the trained network; empty: not
+    std::string LoadNetworkPath; // --load-network: the saved network to continue; empty: none
+    std::set<std::string> Given; // the options that take a value and were given
 };
 
 // The options, or the one-line reason why the command line is refused.
