@@ -34,52 +34,66 @@ constexpr std::size_t kQuotedLength = 40;
 
 class ChunkWriter {
 public:
-    explicit ChunkWriter(NetworkFileSink& sink) : sink_(sink) { buffer_.reserve(kWriteChunk + 64); }
+    explicit ChunkWriter(NetworkFileSink& sink)
+        : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(kWriteChunk + kRoom)) {}
 
     void Text(std::string_view text) {
-        buffer_.append(text);
-        FlushIfFull();
+        while (!text.empty()) {
+            const std::size_t n = std::min(text.size(), kWriteChunk + kRoom - used_);
+            std::memcpy(buffer_.get() + used_, text.data(), n);
+            used_ += n;
+            text.remove_prefix(n);
+            FlushIfFull();
+        }
     }
-    void Char(char c) { buffer_.push_back(c); }
+    void Char(char c) { buffer_[used_++] = c; }
     void Whole(std::int64_t value) {
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        buffer_.append(digits, result.ptr);
+        used_ = static_cast<std::size_t>(
+            std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + 24, value).ptr -
+            buffer_.get());
     }
     // The shortest decimal that reads back to `value`; inf, -inf or nan when not finite.
     void Number(double value) {
         if (std::isnan(value)) {
-            buffer_.append("nan");
+            Text("nan");
             return;
         }
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        buffer_.append(digits, result.ptr);
+        used_ = static_cast<std::size_t>(
+            std::to_chars(buffer_.get() + used_, buffer_.get() + used_ + 32, value).ptr -
+            buffer_.get());
     }
     void EndLine() {
-        buffer_.push_back('\n');
+        buffer_[used_++] = '\n';
         FlushIfFull();
     }
     bool Finish() {
         Flush();
         return ok_;
     }
+    // Keeps room for the next number of a long row.
+    void Room() { FlushIfFull(); }
 
 private:
+    // Room past the chunk for what is written between two checks: at most one short line, or
+    // one number of a long row and its blank.
+    static constexpr std::size_t kRoom = 1024;
+
+    // Called after every line and every text; rows of numbers call it between numbers.
     void FlushIfFull() {
-        if (buffer_.size() >= kWriteChunk) {
+        if (used_ >= kWriteChunk) {
             Flush();
         }
     }
     void Flush() {
-        if (ok_ && !buffer_.empty()) {
-            ok_ = sink_.Write(buffer_);
+        if (ok_ && used_ > 0) {
+            ok_ = sink_.Write(std::string_view(buffer_.get(), used_));
         }
-        buffer_.clear();
+        used_ = 0;
     }
 
     NetworkFileSink& sink_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     bool ok_ = true;
 };
 
@@ -142,6 +156,7 @@ void RangeLine(ChunkWriter& out, std::string_view key, double min, double max,
 
 void WriteRow(ChunkWriter& out, const double* row, std::int32_t count) {
     for (std::int32_t k = 1; k <= count; ++k) {
+        out.Room();
         if (k > 1) {
             out.Char(' ');
         }
@@ -185,6 +200,7 @@ void WriteRunState(ChunkWriter& out, const NetworkState& state) {
 void WriteNetwork(ChunkWriter& out, const NetworkState& state) {
     out.Text("input-activations");
     for (std::int32_t i = 1; i <= state.NumInputs; ++i) {
+        out.Room();
         out.Char(' ');
         out.Number(state.InputUnits[static_cast<std::size_t>(i)].Activation);
     }
@@ -208,6 +224,7 @@ void WriteNetwork(ChunkWriter& out, const NetworkState& state) {
         out.Text("weights ");
         out.Whole(i);
         for (std::int32_t j = 1; j <= state.NumOutputs; ++j) {
+            out.Room();
             out.Char(' ');
             out.Number(state.Weights(i, j).Weight);
         }
@@ -215,6 +232,7 @@ void WriteNetwork(ChunkWriter& out, const NetworkState& state) {
     }
     out.Text("presentation-order");
     for (std::int32_t q = 1; q <= state.NumPatterns; ++q) {
+        out.Room();
         out.Char(' ');
         out.Whole(state.PatternOrder[static_cast<std::size_t>(q)]);
     }
