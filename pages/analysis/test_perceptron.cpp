@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "form_frame.h"
+#include "network_files.h"
 #include "page_parts.h"
 #include "twips.h"
 
@@ -21,7 +22,11 @@ namespace {
 constexpr int kLeft = 720;
 constexpr int kWidth = 9555;
 
+// The first list's entries: the examining pages, then saving the network, which stays last.
 enum TestEntry { kProbe = 0, kSaveSummary = 1, kPlotSse = 2 };
+constexpr int kSaveNetworkEntry = TestPerceptron::kExamineEntries - 1;
+// Controls below the first list move down as it grows.
+constexpr int kBelow = TestPerceptron::kGrowth;
 enum ContinueEntry { kResetWeights = 0, kKeepWeights = 1, kNewProblem = 2, kTestNewProblem = 3 };
 
 const QString kNothingSelected = QStringLiteral("No method for continuing has been selected!");
@@ -90,26 +95,27 @@ void TestPerceptron::createExamineList() {
     TestList = createList("TestList",
                           {QStringLiteral("Probe Network Responses To Selected Patterns"),
                            QStringLiteral("Save Summary As A Text File"),
-                           QStringLiteral("Plot SSE By Sweeps")},
-                          1020, 1140);
+                           QStringLiteral("Plot SSE By Sweeps"),
+                           QStringLiteral("Save The Trained Network")},
+                          1020, 1140 + kBelow);
     TestList->setAccessibleName(QStringLiteral("Methods for examining network performance"));
     Label5->setBuddy(TestList);
 }
 
 void TestPerceptron::createContinueList() {
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400, 2000, 420);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400 + kBelow, 2000, 420);
     Label1->setFont(ArialFont(12, true));
     Label4 = MakeLabel(this, "Label4",
                        QStringLiteral("Choose A Method For Continuing Training By Double-Clicking "
                                       "One Of The List Items Below:"),
-                       kLeft, 2940, kWidth, 600);
+                       kLeft, 2940 + kBelow, kWidth, 600);
     Label4->setFont(ArialFont(12, true));
     ContinueList = createList("ContinueList",
                               {QStringLiteral("Reset Weights And Train Again"),
                                QStringLiteral("Keep Current Weights And Continue Training"),
                                QStringLiteral("Train A New Network On A New Problem"),
                                QStringLiteral("Test Current Network On A New Problem")},
-                              3600, 1440);
+                              3600 + kBelow, 1440);
     ContinueList->setAccessibleName(QStringLiteral("Methods for continuing training"));
     Label4->setBuddy(ContinueList);
 }
@@ -119,17 +125,18 @@ void TestPerceptron::createExitAndFeedback() {
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    PlaceInTwips(line, kLeft, 5400, kWidth, 30);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080, 5760, 2835, 600);
+    PlaceInTwips(line, kLeft, 5400 + kBelow, kWidth, 30);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080, 5760 + kBelow,
+                          2835, 600);
     Command2->setFont(ArialFont(12, true));
     connect(Command2, &QPushButton::clicked, this, &TestPerceptron::exitProgram);
-    FeedBackLabel = MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600, kWidth, 420);
+    FeedBackLabel = MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600 + kBelow, kWidth, 420);
     FeedBackLabel->setAccessibleName(QStringLiteral("Feedback"));
     ExcelProgressBar = new QProgressBar(this);
     ExcelProgressBar->setObjectName(QStringLiteral("ExcelProgressBar"));
     ExcelProgressBar->setAccessibleName(QStringLiteral("Progress"));
-    PlaceInTwips(ExcelProgressBar, kLeft, 7140, kWidth, 300);
-    MakeNoticeLabel(this, kLeft, 8280, kWidth, 360);
+    PlaceInTwips(ExcelProgressBar, kLeft, 7140 + kBelow, kWidth, 300);
+    MakeNoticeLabel(this, kLeft, 8280 + kBelow, kWidth, 360);
 }
 
 void TestPerceptron::setTabOrder() {
@@ -197,6 +204,10 @@ void TestPerceptron::testListChosen() {
     if (warnIfNothingSelected(TestList)) {
         return;
     }
+    if (SelectedRow(TestList) == kSaveNetworkEntry) {
+        saveTrainedNetwork();
+        return;
+    }
     switch (SelectedRow(TestList)) {
     case kProbe:
         App().Open(PageId::ProbeNetwork);
@@ -253,6 +264,9 @@ void TestPerceptron::keepWeightsAndContinue() {
 }
 
 void TestPerceptron::trainNewNetworkOnNewProblem() {
+    if (!MayDiscardTrainedNetwork(App(), this)) {
+        return;
+    }
     App().Open(PageId::LoadFile);
     App().Close(PageId::Perceptron);
     App().Close(kId);
@@ -264,8 +278,17 @@ void TestPerceptron::testOnNewProblem() {
 }
 
 void TestPerceptron::exitProgram() {
+    if (!MayDiscardTrainedNetwork(App(), this)) {
+        return;
+    }
     App().Close(PageId::Perceptron);
     App().Close(kId);
+}
+
+void TestPerceptron::saveTrainedNetwork() {
+    if (SaveTrainedNetwork(App(), this)) {
+        FeedBackLabel->setText(QStringLiteral("The trained network has been saved."));
+    }
 }
 
 } // namespace talverwick

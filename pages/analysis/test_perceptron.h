@@ -18,8 +18,14 @@ class TestPerceptron final : public TrainerPage {
 public:
     static constexpr PageId kId = PageId::TestPerceptron;
     // Design size of the page and design places of its frame controls, in twips.
-    static constexpr FrameDesign kFrame{
-        11115, 9750, {-15, 9015, 10680, 330}, {10665, 0, 330, 9030}, {10605, 8970, 405, 390}};
+    // The first list grows by 380 twips per entry beyond three, and the page with it.
+    static constexpr int kExamineEntries = 4;
+    static constexpr int kGrowth = (kExamineEntries - 3) * 380;
+    static constexpr FrameDesign kFrame{11115,
+                                        9750 + kGrowth,
+                                        {-15, 9015 + kGrowth, 10680, 330},
+                                        {10665, 0, 330, 9030 + kGrowth},
+                                        {10605, 8970 + kGrowth, 405, 390}};
     explicit TestPerceptron(TrainerApp& app);
 
 protected:
@@ -40,6 +46,7 @@ private:
     void trainNewNetworkOnNewProblem();
     void testOnNewProblem();
     void exitProgram();
+    void saveTrainedNetwork();
 
     QLabel* Label5 = nullptr;
     QListWidget* TestList = nullptr;

@@ -13,7 +13,7 @@ namespace talverwick {
 FileBrowser::FileBrowser(TrainerApp& app, QWidget* page, const FileBrowserDesign& design,
                          const QString& start)
     : QWidget(page), app_(app), drive_(new DriveList(this)), dir_(new DirList(this)),
-      files_(new FileList({QString::fromLatin1(design.Pattern)}, this)) {
+      files_(new FileList(QString::fromLatin1(design.Pattern).split(QChar(' ')), this)) {
     const int bottom = design.FileTop + design.FileHeight;
     PlaceInTwips(this, design.Left, design.DriveTop, design.Width, bottom - design.DriveTop);
     drive_->setObjectName(QString::fromLatin1(design.DriveName));

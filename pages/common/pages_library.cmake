@@ -9,6 +9,7 @@ add_library(talverwick_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/file_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/installed_examples.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/network_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_parts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/print_seams.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_folder.cpp
@@ -19,6 +20,7 @@ target_include_directories(talverwick_pages PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(talverwick_pages PUBLIC
     talverwick_engine talverwick_number_forms talverwick_report talverwick_frame
     Qt6::Widgets Qt6::Charts Qt6::PrintSupport)
+target_link_libraries(talverwick_pages PRIVATE talverwick_version)
 target_compile_definitions(talverwick_pages PRIVATE
     TALVERWICK_EXAMPLES_FROM_PROGRAMS="${TALVERWICK_EXAMPLES_FROM_PROGRAMS}")
 talverwick_warnings(talverwick_pages)

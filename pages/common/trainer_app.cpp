@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "form_frame.h"
+#include "network_files.h"
 
 namespace talverwick {
 
@@ -22,6 +23,13 @@ TrainerPage::~TrainerPage() {
 }
 
 void TrainerPage::closeEvent(QCloseEvent* event) {
+    // Closing the last page ends the program: unsaved training is asked about first.
+    const std::vector<TrainerPage*> open = app_.OpenPages();
+    if (!app_.exiting_ && open.size() == 1 && open.front() == this &&
+        !MayDiscardTrainedNetwork(app_, this)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
         app_.PageClosed(this);
@@ -37,6 +45,7 @@ Services Services::Real() {
     services.clipboard = std::make_unique<QtClipboard>();
     services.pdfFiles = std::make_unique<QtSaveFileChooser>();
     services.clock = std::make_unique<SystemClock>();
+    services.networkFiles = std::make_unique<QtNetworkFileChooser>();
     return services;
 }
 

@@ -97,8 +97,9 @@ struct Services {
     std::unique_ptr<RandomSource> random;
     std::unique_ptr<Printer> printer;
     std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<SaveFileChooser> pdfFiles; // where a PDF file is saved
-    std::unique_ptr<Clock> clock;              // the results report's date and time
+    std::unique_ptr<SaveFileChooser> pdfFiles;        // where a PDF file is saved
+    std::unique_ptr<Clock> clock;                     // the results report's date and time
+    std::unique_ptr<NetworkFileChooser> networkFiles; // where a network file is saved or opened
 
     // The real implementations.
     static Services Real();
@@ -121,6 +122,9 @@ public:
     bool NewFileShapeMismatch = false;
     // The setup page's record of the network and its last run; outlives that page.
     SetupRecord Setup;
+    // The network has been trained since it was last saved or opened: ending the program or
+    // starting on a new problem asks first whether to save it.
+    bool TrainedSinceSaved = false;
 
     // The installed folder of example training files, offered in the load page's drive list;
     // empty when there is none.
@@ -142,7 +146,8 @@ public:
     void Close(PageId id);
     void ClosePage(TrainerPage* page);
 
-    // Ends the program at once: every page closes, nothing is asked or saved.
+    // Ends the program at once: every page closes, nothing is asked or saved. (Closing the last
+    // page otherwise asks about unsaved training first; see MayDiscardTrainedNetwork.)
     void ExitProgram();
 
     // The program's own page that is active, or nullptr.

@@ -12,6 +12,8 @@
 #include "file_information.h"
 #include "file_lists.h"
 #include "form_frame.h"
+#include "network_file.h"
+#include "network_files.h"
 #include "product.h"
 #include "training_file.h"
 #include "twips.h"
@@ -65,8 +67,9 @@ void LoadFile::createTitles() {
 
 void LoadFile::createFileLists() {
     auto* browser = new FileBrowser(App(), this,
-                                    {"Drive1", "Dir1", "File1", "*.net", "Training files",
-                                     kListLeft, kListWidth, 1440, 360, 1920, 2880, 4920, 3120});
+                                    {"Drive1", "Dir1", "File1", "*.net *.tvn",
+                                     "Training files and saved networks", kListLeft, kListWidth,
+                                     1440, 360, 1920, 2880, 4920, 3120});
     Drive1 = browser->Drive();
     Dir1 = browser->Dir();
     File1 = browser->Files();
@@ -93,21 +96,30 @@ void LoadFile::createButtons() {
     NextPage->setObjectName(QStringLiteral("NextPage"));
     PlaceInTwips(NextPage, kInfoLeft, 4080, kInfoWidth, 600);
     NextPage->hide();
+    OpenNetwork = new QPushButton(QStringLiteral("&Open A Saved Network\u2026"), this);
+    OpenNetwork->setObjectName(QStringLiteral("OpenNetwork"));
+    PlaceInTwips(OpenNetwork, kInfoLeft, 6600, kInfoWidth, 600);
     Command2 = new QPushButton(QStringLiteral("E&xit"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     PlaceInTwips(Command2, kInfoBoxLeft, 7440, kInfoBoxWidth, 600);
-    for (QPushButton* button : {NextPage, Command2}) {
+    for (QPushButton* button : {NextPage, OpenNetwork, Command2}) {
         button->setAutoDefault(true); // Enter presses the button that has the focus
     }
     connect(NextPage, &QPushButton::clicked, this, &LoadFile::goToNextPage);
-    connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
+    connect(OpenNetwork, &QPushButton::clicked, this, &LoadFile::chooseNetworkFile);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        if (MayDiscardTrainedNetwork(App(), this)) {
+            App().ExitProgram();
+        }
+    });
 }
 
 void LoadFile::setKeyboardOrder() {
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);
     setTabOrder(File1, NextPage);
-    setTabOrder(NextPage, Command2);
+    setTabOrder(NextPage, OpenNetwork);
+    setTabOrder(OpenNetwork, Command2);
     File1->setFocus();
 }
 
@@ -122,7 +134,33 @@ void LoadFile::OpenFile(const QString& path) {
 }
 
 void LoadFile::readFile(const QString& name) {
-    readPath(File1->Path() + QChar('/') + name, name);
+    const QString path = File1->Path() + QChar('/') + name;
+    if (name.endsWith(QString::fromLatin1(kNetworkFileExtension), Qt::CaseInsensitive)) {
+        OpenNetworkFile(path);
+        return;
+    }
+    readPath(path, name);
+}
+
+void LoadFile::chooseNetworkFile() {
+    if (const std::optional<QString> path =
+            App().World().networkFiles->ChooseFileToOpen(this, File1->Path())) {
+        OpenNetworkFile(*path);
+    }
+}
+
+void LoadFile::OpenNetworkFile(const QString& path) {
+    if (const std::optional<QString> problem = OpenSavedNetwork(App(), path)) {
+        MessageRequest request;
+        request.icon = MessageIcon::Exclamation;
+        request.title = QString::fromLatin1(kProgramTitle);
+        request.text = *problem;
+        App().Message(this, request);
+        return;
+    }
+    App().Close(PageId::Perceptron); // a setup page of an earlier network goes with it
+    App().Open(PageId::Perceptron);
+    App().ClosePage(this);
 }
 
 // Reads the file at `path`, called `name` on the page. A refused file leaves the training set,

@@ -32,6 +32,10 @@ public:
     // its folder with the file selected, and the page shows its shape or the reader's message.
     void OpenFile(const QString& path);
 
+    // Opens the saved network at `path` and goes on to the setup page, which shows it as it
+    // was saved; a refused file shows the reader's message and changes nothing.
+    void OpenNetworkFile(const QString& path);
+
 private:
     void createTitles();
     void createFileLists();
@@ -43,6 +47,7 @@ private:
     void readPath(const QString& path, const QString& name);
     void showShape();
     void goToNextPage();
+    void chooseNetworkFile();
 
     QLabel* Label1 = nullptr;
     QLabel* FileLabel = nullptr;
@@ -53,6 +58,7 @@ private:
     std::array<QLabel*, 5> Label8{};
     std::array<QLineEdit*, 4> OutputText{};
     QPushButton* NextPage = nullptr;
+    QPushButton* OpenNetwork = nullptr;
     QPushButton* Command2 = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "hundredths_slider.h"
 #include "learning.h"
 #include "learning_rules.h"
+#include "network_files.h"
 #include "number_forms.h"
 #include "page_parts.h"
 #include "random_start.h"
@@ -292,7 +293,11 @@ void Perceptron::createRunButtons() {
     connect(Continue, &QPushButton::clicked, this, [this] { runTraining(true); });
     connect(TestRecall, &QPushButton::clicked, this,
             [this] { App().Open(PageId::TestPerceptron); });
-    connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        if (MayDiscardTrainedNetwork(App(), this)) {
+            App().ExitProgram();
+        }
+    });
 }
 
 void Perceptron::createRunDisplay() {
@@ -537,6 +542,7 @@ void Perceptron::runTraining(bool continueRun) {
     if (ran) {
         App().Setup.NetworkEvaluated = true;
         App().Setup.LastRunBoxes = given;
+        App().TrainedSinceSaved = true;
     }
 }
 

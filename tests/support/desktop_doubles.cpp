@@ -38,4 +38,18 @@ std::optional<QString> RecordingPrinter::SavePdf(const PrintDocument& document,
     return WritePdfFile(document, path);
 }
 
+std::optional<QString> ScriptedNetworkFileChooser::ChooseFileToSave(QWidget*,
+                                                                    const QString& suggestedPath) {
+    suggested.push_back(suggestedPath);
+    const std::size_t index = suggested.size() - 1;
+    return index < saveAnswers.size() ? saveAnswers[index] : std::nullopt;
+}
+
+std::optional<QString> ScriptedNetworkFileChooser::ChooseFileToOpen(QWidget*,
+                                                                    const QString& folder) {
+    folders.push_back(folder);
+    const std::size_t index = folders.size() - 1;
+    return index < openAnswers.size() ? openAnswers[index] : std::nullopt;
+}
+
 } // namespace talverwick
