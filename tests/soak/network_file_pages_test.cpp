@@ -236,6 +236,36 @@ TEST_F(UnsavedWorkTest, CloseBoxOfTheLastPageAsks_DontSaveCloses) {
     EXPECT_EQ(Questions().size(), 2);
 }
 
+TEST_F(UnsavedWorkTest, SavedNetwork_NoQuestionOnNewProblemAndADoubleClickOpensIt) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndTrain());
+    const std::int32_t epochs = State().EpochCount;
+    const double weight = State().Weights(2, 1).Weight;
+    Click(Find<QPushButton>(PageId::Perceptron, "TestRecall"));
+    Settle();
+    networkFiles_->saveAnswers = {QDir::current().filePath(QStringLiteral("and.tvn"))};
+    DoubleClickEntry(Find<QListWidget>(PageId::TestPerceptron, "TestList"),
+                     QStringLiteral("Save The Trained Network"));
+    DoubleClickEntry(Find<QListWidget>(PageId::TestPerceptron, "ContinueList"),
+                     QStringLiteral("Train A New Network On A New Problem"));
+    Settle();
+    EXPECT_TRUE(Questions().isEmpty());
+    ASSERT_TRUE(IsOpen(PageId::LoadFile));
+    State().Weights(2, 1).Weight = 99.0; // whatever the state holds meanwhile
+
+    DoubleClickEntry(Find<QListWidget>(PageId::LoadFile, "File1"), QStringLiteral("and.tvn"));
+    Settle();
+    ASSERT_TRUE(IsOpen(PageId::Perceptron));
+    EXPECT_FALSE(IsOpen(PageId::LoadFile));
+    EXPECT_EQ(State().EpochCount, epochs);
+    EXPECT_EQ(State().Weights(2, 1).Weight, weight);
+    EXPECT_EQ(Find<QLabel>(PageId::Perceptron, "FileLabel")->text(),
+              QStringLiteral("Training: and.net"));
+    Click(Find<QPushButton>(PageId::Perceptron, "TestRecall"));
+    Settle();
+    EXPECT_TRUE(IsOpen(PageId::TestPerceptron));
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
 TEST_F(UnsavedWorkTest, SaveThatFails_NamesThePathAndTheReasonAndKeepsAskingLater) {
     ASSERT_NO_FATAL_FAILURE(LoadAndTrain());
     Click(Find<QPushButton>(PageId::Perceptron, "TestRecall"));
