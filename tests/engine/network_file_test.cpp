@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -303,6 +305,31 @@ TEST(NetworkFile, AwkwardValuesAndTextsComeBackBitForBitAndWriteTheSameBytes) {
     EXPECT_EQ(extras.Boxes.Check1, boxes.Check1);
     EXPECT_EQ(extras.GeneratorState, random.StateText());
     EXPECT_EQ(Saved(back, extras.Boxes, random), text);
+}
+
+TEST(NetworkFile, TheUsersDecimalCommaChangesNoByteAndNoValue) {
+    const NetworkState state = AwkwardState();
+    const SeededRandomSource random(5);
+    const std::string inC = Saved(state, SetupBoxes{}, random);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    }
+    // Streams too: a German global locale groups thousands with periods.
+    const std::locale globalBefore = std::locale::global(std::locale("de_DE.UTF-8"));
+    const std::string inGerman = Saved(state, SetupBoxes{}, random);
+    NetworkState back;
+    NetworkFileExtras extras;
+    const auto error = ParseNetworkFile(inGerman, "comma.tvn", back, extras);
+    SeededRandomSource restored(9);
+    const bool taken = RestoreGeneratorState(extras, restored);
+    std::locale::global(globalBefore);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(restored.StateText(), random.StateText());
+    EXPECT_EQ(inGerman, inC);
+    ASSERT_FALSE(error) << error->Message;
+    ExpectSameState(state, back);
 }
 
 TEST(NetworkFile, TheTrainingSetSectionIsATrainingFileOfItsOwn) {
