@@ -531,7 +531,9 @@ private:
         Words words(KeyedLine(key));
         min = NumberWord(words, "the smallest start", true);
         max = NumberWord(words, "the largest start", true);
-        sign = std::string(ChoiceWord(words, "the sign mode", {kSignPos, kSignNeg, kSignBoth}));
+        const std::string_view mode =
+            ChoiceWord(words, "the sign mode", {"-", kSignPos, kSignNeg, kSignBoth});
+        sign = mode == "-" ? std::string() : std::string(mode); // "-": none chosen yet
         EndOfLine(words);
     }
 

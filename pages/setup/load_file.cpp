@@ -130,6 +130,10 @@ void LoadFile::OpenFile(const QString& path) {
         Drive1->SetDriveOf(Dir1->Path());
         File1->SelectFile(file.fileName());
     }
+    if (file.fileName().endsWith(QString::fromLatin1(kNetworkFileExtension), Qt::CaseInsensitive)) {
+        OpenNetworkFile(file.absoluteFilePath());
+        return;
+    }
     readPath(file.absoluteFilePath(), file.fileName());
 }
 

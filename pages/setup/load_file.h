@@ -30,6 +30,7 @@ public:
 
     // Reads the training file at `path` as if it had been double-clicked: the lists move to
     // its folder with the file selected, and the page shows its shape or the reader's message.
+    // A network file (.tvn) is opened as OpenNetworkFile does.
     void OpenFile(const QString& path);
 
     // Opens the saved network at `path` and goes on to the setup page, which shows it as it

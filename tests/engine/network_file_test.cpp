@@ -280,6 +280,7 @@ NetworkState AwkwardState() {
     state.LastPrintedSse = std::nan("");
     state.PatternOrder = {0, 3, 1, 4, 2};
     state.TrainingFileName = "x\\y\tz é.net";
+    state.ThresholdSign.clear(); // no sign chosen yet
     return state;
 }
 
