@@ -260,6 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A trained xor network with awkward values in every place a number can be.
 NetworkState AwkwardState() {
     NetworkState state = Loaded("xor.net", kRuleGradient, false);
+    state.InputPatterns(1, 1) = -0.0;
     state.InputPatterns(2, 1) = 0.1;
     state.InputPatterns(3, 2) = -1.0 / 3.0;
     state.DesiredOutputs(4, 1) = 5e-324; // the smallest subnormal
