@@ -223,6 +223,23 @@ TEST_F(UnsavedWorkTest, ExitAfterTraining_CancelKeepsThePagesSaveSavesThenEnds) 
     EXPECT_EQ(Questions().size(), 3);
 }
 
+TEST_F(UnsavedWorkTest, ExitProgramOnTheTestPage_AsksAndCancelKeepsBothPages) {
+    ASSERT_NO_FATAL_FAILURE(LoadAndTrain());
+    Click(Find<QPushButton>(PageId::Perceptron, "TestRecall"));
+    Settle();
+    messages_->answers = {MessageAnswer::Cancel};
+    Click(Find<QPushButton>(PageId::TestPerceptron, "Command2"));
+    Settle();
+    EXPECT_TRUE(IsOpen(PageId::TestPerceptron));
+    EXPECT_TRUE(IsOpen(PageId::Perceptron));
+    messages_->answers = {MessageAnswer::DontSave};
+    Click(Find<QPushButton>(PageId::TestPerceptron, "Command2"));
+    Settle();
+    EXPECT_FALSE(IsOpen(PageId::TestPerceptron));
+    EXPECT_FALSE(IsOpen(PageId::Perceptron));
+    EXPECT_EQ(Questions().size(), 2); // the last page's close asks no more after Don't Save
+}
+
 TEST_F(UnsavedWorkTest, CloseBoxOfTheLastPageAsks_DontSaveCloses) {
     ASSERT_NO_FATAL_FAILURE(LoadAndTrain());
     messages_->answers = {MessageAnswer::Cancel};
