@@ -175,6 +175,11 @@ void ApplyValue(BatchOptions& options, const std::string& option, const std::str
     } else if (option == "--sections") {
         options.Sections = SectionsValue(option, value);
         sectionsGiven = true;
+    } else if (option == "--workbook") {
+        if (value.empty()) {
+            throw OptionError("--workbook needs a file name");
+        }
+        options.WorkbookPath = value;
     }
 }
 
@@ -182,7 +187,7 @@ bool TakesValue(const std::string& option) {
     static const char* const kValued[] = {
         "--rule",  "--rate",   "--criterion",  "--epochs",       "--printout",
         "--until", "--order",  "--thresholds", "--weight-start", "--threshold-start",
-        "--seed",  "--report", "--sections"};
+        "--seed",  "--report", "--sections",   "--workbook"};
     for (const char* name : kValued) {
         if (option == name) {
             return true;
@@ -330,6 +335,10 @@ Options (the defaults are those of the training setup page):
                                   errors, 4 connection weights, 5 output patterns,
                                   6 SSE as a function of sweeps; an empty LIST writes the
                                   header only
+  --workbook PATH                 after the run, write the results workbook (.xlsx: sheets
+                                  Summary, Weights, Patterns and SSE History with its
+                                  chart) to PATH; exit status 1 when it cannot be written,
+                                  the earlier file of that name left as it was
 
 Numbers are written with a period as decimal point; an option's value may also be
 given as --option=VALUE.

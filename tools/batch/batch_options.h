@@ -29,6 +29,7 @@ struct BatchOptions {
     std::string ReportPath; // --report: where to write the results report; empty: none
     // --sections: which report sections to write, by the results page's check-box index
     ReportSections Sections = kDefaultReportSections;
+    std::string WorkbookPath; // --workbook: where to write the results workbook; empty: none
 };
 
 // The options, or the one-line reason why the command line is refused.
