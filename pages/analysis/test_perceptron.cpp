@@ -1,6 +1,8 @@
 #include "test_perceptron.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,10 +11,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
+
+#include "desktop_seams.h"
 #include "form_frame.h"
 #include "page_parts.h"
+#include "report_clock.h"
+#include "save_folder.h"
 #include "twips.h"
+#include "workbook_writer.h"
 
 namespace talverwick {
 namespace {
@@ -20,8 +30,17 @@ namespace {
 // Design places (twips) of the page's column of controls.
 constexpr int kLeft = 720;
 constexpr int kWidth = 9555;
+// Height of one entry of the first list; the controls beneath it move down with each entry
+// past the first three.
+constexpr int kEntryHeight = 380;
 
-enum TestEntry { kProbe = 0, kSaveSummary = 1, kPlotSse = 2 };
+enum TestEntry { kProbe = 0, kSaveSummary = 1, kPlotSse = 2, kWorkbook = 3 };
+constexpr int kTestEntries = 4;
+constexpr int kBelowTestList = (kTestEntries - 3) * kEntryHeight;
+
+const QString kWorkbookEntry = QStringLiteral("Create An Excel Spreadsheet Of The Results");
+// Progress is shown in thousandths.
+constexpr int kProgressSteps = 1000;
 enum ContinueEntry { kResetWeights = 0, kKeepWeights = 1, kNewProblem = 2, kTestNewProblem = 3 };
 
 const QString kNothingSelected = QStringLiteral("No method for continuing has been selected!");
@@ -77,8 +96,32 @@ TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     createExitAndFeedback();
     setTabOrder();
     ExcelProgressBar->hide();
+    CancelWorkbook->hide();
     Frame().ApplyLoadRule();
     TestList->setFocus();
+}
+
+// What the worker thread and the page share: the network as it stood when the user asked,
+// the stop request, the progress so far and, once the thread ends, the outcome.
+struct TestPerceptron::WorkbookJob {
+    NetworkState Snapshot;
+    std::string Path;
+    std::string WrittenAt;
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Progress{0}; // thousandths
+    WorkbookResult Result;
+};
+
+TestPerceptron::~TestPerceptron() {
+    if (workbookThread_ != nullptr) {
+        workbookJob_->Stop = true;
+        workbookThread_->wait();
+        delete workbookThread_;
+    }
+}
+
+bool TestPerceptron::WritingWorkbook() const {
+    return workbookThread_ != nullptr;
 }
 
 void TestPerceptron::createExamineList() {
@@ -90,26 +133,27 @@ void TestPerceptron::createExamineList() {
     TestList = createList("TestList",
                           {QStringLiteral("Probe Network Responses To Selected Patterns"),
                            QStringLiteral("Save Summary As A Text File"),
-                           QStringLiteral("Plot SSE By Sweeps")},
-                          1020, 1140);
+                           QStringLiteral("Plot SSE By Sweeps"), kWorkbookEntry},
+                          1020, 3 * kEntryHeight + kBelowTestList);
     TestList->setAccessibleName(QStringLiteral("Methods for examining network performance"));
     Label5->setBuddy(TestList);
 }
 
 void TestPerceptron::createContinueList() {
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400, 2000, 420);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400 + kBelowTestList, 2000,
+                       420);
     Label1->setFont(ArialFont(12, true));
     Label4 = MakeLabel(this, "Label4",
                        QStringLiteral("Choose A Method For Continuing Training By Double-Clicking "
                                       "One Of The List Items Below:"),
-                       kLeft, 2940, kWidth, 600);
+                       kLeft, 2940 + kBelowTestList, kWidth, 600);
     Label4->setFont(ArialFont(12, true));
     ContinueList = createList("ContinueList",
                               {QStringLiteral("Reset Weights And Train Again"),
                                QStringLiteral("Keep Current Weights And Continue Training"),
                                QStringLiteral("Train A New Network On A New Problem"),
                                QStringLiteral("Test Current Network On A New Problem")},
-                              3600, 1440);
+                              3600 + kBelowTestList, 1440);
     ContinueList->setAccessibleName(QStringLiteral("Methods for continuing training"));
     Label4->setBuddy(ContinueList);
 }
@@ -119,22 +163,37 @@ void TestPerceptron::createExitAndFeedback() {
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    PlaceInTwips(line, kLeft, 5400, kWidth, 30);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080, 5760, 2835, 600);
+    PlaceInTwips(line, kLeft, 5400 + kBelowTestList, kWidth, 30);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080,
+                          5760 + kBelowTestList, 2835, 600);
     Command2->setFont(ArialFont(12, true));
     connect(Command2, &QPushButton::clicked, this, &TestPerceptron::exitProgram);
-    FeedBackLabel = MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600, kWidth, 420);
+    FeedBackLabel =
+        MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600 + kBelowTestList, kWidth, 420);
     FeedBackLabel->setAccessibleName(QStringLiteral("Feedback"));
+    FeedBackLabel->setWordWrap(true);
+    FeedBackLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ExcelProgressBar = new QProgressBar(this);
     ExcelProgressBar->setObjectName(QStringLiteral("ExcelProgressBar"));
     ExcelProgressBar->setAccessibleName(QStringLiteral("Progress"));
-    PlaceInTwips(ExcelProgressBar, kLeft, 7140, kWidth, 300);
+    ExcelProgressBar->setRange(0, kProgressSteps);
+    constexpr int kCancelWidth = 1335;
+    PlaceInTwips(ExcelProgressBar, kLeft, 7140 + kBelowTestList, kWidth - kCancelWidth - 120, 360);
+    CancelWorkbook =
+        MakeButton(this, "CancelWorkbook", QStringLiteral("&Cancel"), kLeft + kWidth - kCancelWidth,
+                   7140 + kBelowTestList, kCancelWidth, 360);
+    CancelWorkbook->setAccessibleName(QStringLiteral("Cancel the spreadsheet"));
+    connect(CancelWorkbook, &QPushButton::clicked, this, &TestPerceptron::CancelWorkbookWrite);
+    workbookTimer_ = new QTimer(this);
+    workbookTimer_->setInterval(50);
+    connect(workbookTimer_, &QTimer::timeout, this, &TestPerceptron::ShowWorkbookProgress);
     MakeNoticeLabel(this, kLeft, 8280, kWidth, 360);
 }
 
 void TestPerceptron::setTabOrder() {
     QWidget::setTabOrder(TestList, ContinueList);
     QWidget::setTabOrder(ContinueList, Command2);
+    QWidget::setTabOrder(Command2, CancelWorkbook);
 }
 
 QListWidget* TestPerceptron::createList(const char* name, const QStringList& entries, int top,
@@ -207,6 +266,9 @@ void TestPerceptron::testListChosen() {
     case kPlotSse:
         App().Open(PageId::PlotSSEdata);
         break;
+    case kWorkbook:
+        CreateWorkbook();
+        break;
     default:
         break;
     }
@@ -266,6 +328,86 @@ void TestPerceptron::testOnNewProblem() {
 void TestPerceptron::exitProgram() {
     App().Close(PageId::Perceptron);
     App().Close(kId);
+}
+
+void TestPerceptron::CreateWorkbook() {
+    if (WritingWorkbook()) {
+        return; // the one in progress shows its own progress and outcome
+    }
+    const NetworkState& state = App().State();
+    QString name = QFileInfo(QString::fromStdString(state.TrainingFileName)).completeBaseName();
+    if (name.isEmpty()) {
+        name = QStringLiteral("results");
+    }
+    const QString suggested = QDir(ProposedSaveFolder()).filePath(name + QStringLiteral(".xlsx"));
+    const std::optional<QString> chosen = App().World().pdfFiles->ChooseSaveFile(
+        this, kWorkbookEntry, suggested, QStringLiteral("Excel workbooks (*.xlsx)"),
+        QStringLiteral("xlsx"));
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    auto job = std::make_shared<WorkbookJob>();
+    job->Snapshot = state;
+    job->Path = QDir::toNativeSeparators(*chosen).toStdString();
+    job->WrittenAt =
+        App().World().clock->Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    workbookJob_ = job;
+    workbookThread_ = QThread::create([job] {
+        WorkbookHooks hooks;
+        hooks.ShouldStop = [&job] { return job->Stop.load(); };
+        hooks.Progress = [&job](double fraction) {
+            job->Progress = static_cast<int>(fraction * kProgressSteps);
+        };
+        job->Result = WriteWorkbook(job->Snapshot, job->Path, job->WrittenAt, hooks);
+    });
+    connect(workbookThread_, &QThread::finished, this, &TestPerceptron::WorkbookFinished);
+    FeedBackLabel->setText(QStringLiteral("Creating ") + *chosen + QStringLiteral("..."));
+    ExcelProgressBar->setValue(0);
+    ExcelProgressBar->show();
+    CancelWorkbook->setEnabled(true);
+    CancelWorkbook->show();
+    workbookTimer_->start();
+    workbookThread_->start();
+}
+
+void TestPerceptron::ShowWorkbookProgress() {
+    if (workbookJob_) {
+        ExcelProgressBar->setValue(workbookJob_->Progress.load());
+    }
+}
+
+void TestPerceptron::CancelWorkbookWrite() {
+    if (workbookJob_) {
+        workbookJob_->Stop = true;
+        CancelWorkbook->setEnabled(false);
+    }
+}
+
+void TestPerceptron::WorkbookFinished() {
+    workbookTimer_->stop();
+    workbookThread_->deleteLater();
+    workbookThread_ = nullptr;
+    const std::shared_ptr<WorkbookJob> job = std::move(workbookJob_);
+    const QString path = QString::fromStdString(job->Path);
+    switch (job->Result.Outcome) {
+    case WorkbookOutcome::Written:
+        FeedBackLabel->setText(QStringLiteral("The spreadsheet was saved as ") + path);
+        break;
+    case WorkbookOutcome::Cancelled:
+        FeedBackLabel->setText(QStringLiteral("Creating the spreadsheet was cancelled; ") + path +
+                               QStringLiteral(" was not changed."));
+        break;
+    case WorkbookOutcome::Failed:
+        FeedBackLabel->setText(QStringLiteral("The spreadsheet could not be saved: ") +
+                               QString::fromStdString(job->Result.Error));
+        break;
+    }
+    const bool hadFocus = CancelWorkbook->hasFocus();
+    ExcelProgressBar->hide();
+    CancelWorkbook->hide();
+    if (hadFocus) {
+        TestList->setFocus();
+    }
 }
 
 } // namespace talverwick

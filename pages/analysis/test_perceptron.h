@@ -1,12 +1,17 @@
 // TestPerceptron: the hub after training. One list opens the pages that examine the trained
-// network (probe, results report, SSE graph); the other goes on (start over, continue with
-// the present weights, train on a new problem, test on a new problem). Every action is
-// started by a double click on a list entry, or Enter or Space on the current entry.
+// network (probe, results report, SSE graph) or writes the results workbook; the other goes on
+// (start over, continue with the present weights, train on a new problem, test on a new problem).
+// Every action is started by a double click on a list entry, or Enter or Space on the current
+// entry.
 #pragma once
+
+#include <memory>
 
 #include "trainer_app.h"
 
 class QLabel;
+class QThread;
+class QTimer;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -21,6 +26,10 @@ public:
     static constexpr FrameDesign kFrame{
         11115, 9750, {-15, 9015, 10680, 330}, {10665, 0, 330, 9030}, {10605, 8970, 405, 390}};
     explicit TestPerceptron(TrainerApp& app);
+    ~TestPerceptron() override;
+
+    // True while a workbook is being written.
+    bool WritingWorkbook() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +50,18 @@ private:
     void testOnNewProblem();
     void exitProgram();
 
+    // The results workbook: asks where, then writes a snapshot of the network in a worker
+    // thread while ExcelProgressBar shows how far it got and CancelWorkbook can stop it.
+    void CreateWorkbook();
+    void ShowWorkbookProgress();
+    void WorkbookFinished();
+    void CancelWorkbookWrite();
+
+    struct WorkbookJob;
+    std::shared_ptr<WorkbookJob> workbookJob_;
+    QThread* workbookThread_ = nullptr;
+    QTimer* workbookTimer_ = nullptr;
+
     QLabel* Label5 = nullptr;
     QListWidget* TestList = nullptr;
     QLabel* Label1 = nullptr;
@@ -48,6 +69,7 @@ private:
     QListWidget* ContinueList = nullptr;
     QPushButton* Command2 = nullptr;
     QProgressBar* ExcelProgressBar = nullptr;
+    QPushButton* CancelWorkbook = nullptr;
     QLabel* FeedBackLabel = nullptr;
 };
 
