@@ -31,7 +31,8 @@ public:
     virtual std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
                                                  const QString& suggestedPath) = 0;
     // Asks for the path of a file to write, of the kinds `filters` lists ("Excel workbooks
-    // (*.xlsx)", one per line); a name typed without an extension gets `defaultSuffix`.
+    // (*.xlsx)", several separated by ";;"); a name typed without an extension gets
+    // `defaultSuffix`.
     // Nothing when the user cancels; asking before overwriting is part of the choice.
     virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
                                                   const QString& suggestedPath,
