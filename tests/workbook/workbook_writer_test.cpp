@@ -241,6 +241,18 @@ TEST_F(WorkbookTest, Summary_ListsTheSettingsAndTheOutcome) {
     EXPECT_EQ(summary->At(static_cast<long>(rows.size()) + 1, 1), nullptr);
 }
 
+TEST_F(WorkbookTest, CutHistory_IsNotedInTheSummary) {
+    NetworkState state = MakeNetwork(2, 1, 3);
+    state.SseHistoryCut = true;
+    const std::string path = Path("cut.xlsx");
+    ASSERT_EQ(WriteWorkbook(state, path, "now").Outcome, WorkbookOutcome::Written);
+    const ReadBook book = ReadWorkbook(path);
+    const ReadSheet* summary = book.Sheet("Summary");
+    ASSERT_NE(summary, nullptr) << book.Error;
+    EXPECT_EQ(Text(*summary, 24, 1), "SSE history");
+    EXPECT_EQ(Text(*summary, 24, 2), "Rows past the history's largest size were dropped");
+}
+
 TEST_F(WorkbookTest, HistorySheet_CarriesAColumnChartDrawnFromIt) {
     NetworkState state = MakeNetwork(2, 1, 3);
     const std::string path = Path("chart.xlsx");
