@@ -126,9 +126,9 @@ qreal SseColumns::Position(qsizetype row, qsizetype bars) const {
 
 PlotSSEdata::PlotSSEdata(TrainerApp& app) : TrainerPage(app, kFrame), columns_(app.State()) {
     const NetworkState& state = app.State();
-    const auto rows = static_cast<std::size_t>(state.SseRowsInUse());
-    history_.assign(state.SseHistory.begin() + 1,
-                    state.SseHistory.begin() + 1 + static_cast<std::ptrdiff_t>(rows));
+    for (std::int32_t k = 1; k <= state.SseRowsInUse(); ++k) {
+        history_.push_back(state.SseHistory[static_cast<std::size_t>(k)]);
+    }
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
     createExplanation();
     createGraph();

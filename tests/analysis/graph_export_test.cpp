@@ -86,6 +86,19 @@ TEST_F(GraphExportTest, SaveTheData_WritesTheHistoryAsCsvInAnyLanguage) {
     EXPECT_TRUE(messages_->shown.empty());
 }
 
+TEST_F(GraphExportTest, NoHistory_SavesTheHeaderLineOnly) {
+    App().Close(PageId::PlotSSEdata);
+    Settle();
+    State().SseHistory.clear();
+    State().SseRecordCount = 0;
+    App().Open(PageId::PlotSSEdata);
+    Settle();
+    const QString path = InDir(QStringLiteral("empty.csv"));
+    pdfFiles_->answers = {path};
+    Button("SaveTheData")->click();
+    EXPECT_EQ(Contents(path), QByteArray("epoch,sse\r\n"));
+}
+
 // One kind of picture: the file name, how its bytes begin.
 struct PictureCase {
     const char* Name;
