@@ -112,9 +112,9 @@ qreal SseColumns::Position(qsizetype row, qsizetype bars) const {
 
 PlotSSEdata::PlotSSEdata(TrainerApp& app) : TrainerPage(app, kFrame), columns_(app.State()) {
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
-    createExplanation();
-    createGraph();
-    createButtons();
+    CreateExplanation();
+    CreateGraph();
+    CreateButtons();
     Frame().ApplyLoadRule();
     PrintThisGraph->setFocus();
 }
@@ -123,7 +123,7 @@ QChart* PlotSSEdata::Chart() const {
     return SSEgraph->chart();
 }
 
-void PlotSSEdata::createExplanation() {
+void PlotSSEdata::CreateExplanation() {
     Label1 = MakeLabel(
         this, "Label1",
         QStringLiteral("To work with this graph electronically, return to the previous page and "
@@ -135,7 +135,7 @@ void PlotSSEdata::createExplanation() {
     Label1->setFont(ArialFont(8.25));
 }
 
-void PlotSSEdata::createGraph() {
+void PlotSSEdata::CreateGraph() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
@@ -166,15 +166,15 @@ void PlotSSEdata::createGraph() {
     SSEgraph->setBackgroundBrush(Qt::white);
     PlaceInTwips(SSEgraph, 960, 1080, 8535, 6135);
     // Until the chart is laid out, its plot area is at most as wide as the view.
-    showBars(SSEgraph->width());
+    ShowBars(SSEgraph->width());
     connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
-        showBars(static_cast<qsizetype>(std::floor(area.width())));
+        ShowBars(static_cast<qsizetype>(std::floor(area.width())));
     });
 }
 
 // At most one bar per pixel column of the plot area, each the largest SSE of its rows, so no
 // bar is narrower than a pixel and a spike anywhere in the history stays visible.
-void PlotSSEdata::showBars(qsizetype pixelColumns) {
+void PlotSSEdata::ShowBars(qsizetype pixelColumns) {
     const qsizetype bars = columns_.Bars(pixelColumns);
     if (bars == bars_) {
         return;
@@ -198,7 +198,7 @@ void PlotSSEdata::showBars(qsizetype pixelColumns) {
     epochs_->setRange(-0.5, qreal(bars) - 0.5);
 }
 
-void PlotSSEdata::createButtons() {
+void PlotSSEdata::CreateButtons() {
     PrintThisGraph = MakeButton(this, "PrintThisGraph", QStringLiteral("&Print The Graph"), 1440,
                                 7560, 2292, 732);
     CloseThisForm =
@@ -206,13 +206,13 @@ void PlotSSEdata::createButtons() {
     for (QPushButton* button : {PrintThisGraph, CloseThisForm}) {
         button->setFont(ArialFont(12, true));
     }
-    connect(PrintThisGraph, &QPushButton::clicked, this, &PlotSSEdata::printGraph);
+    connect(PrintThisGraph, &QPushButton::clicked, this, &PlotSSEdata::PrintGraph);
     connect(CloseThisForm, &QPushButton::clicked, this, [this] { App().Close(kId); });
     QWidget::setTabOrder(PrintThisGraph, CloseThisForm);
 }
 
 // The chart's picture goes to the clipboard, and the chart itself is drawn on the printer.
-void PlotSSEdata::printGraph() {
+void PlotSSEdata::PrintGraph() {
     App().World().clipboard->SetImage(SSEgraph->grab().toImage());
     const ChartPrintDocument document(QStringLiteral("SSE Graph"), *SSEgraph);
     PrintOrSavePdf(App(), this, document, QStringLiteral("sse-graph.pdf"));

@@ -61,11 +61,11 @@ public:
     QChart* Chart() const;
 
 private:
-    void createExplanation();
-    void createGraph();
-    void createButtons();
-    void showBars(qsizetype pixelColumns);
-    void printGraph();
+    void CreateExplanation();
+    void CreateGraph();
+    void CreateButtons();
+    void ShowBars(qsizetype pixelColumns);
+    void PrintGraph();
 
     SseColumns columns_;
     QBarSeries* series_ = nullptr;

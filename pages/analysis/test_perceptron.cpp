@@ -72,22 +72,22 @@ TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     App().State().RecomputeOnActivate = 0;
     setWindowTitle(QStringLiteral("Testing The Perceptron -- Orvane Neural Network Code"));
     setFont(ArialFont(10));
-    createExamineList();
-    createContinueList();
-    createExitAndFeedback();
-    setTabOrder();
+    CreateExamineList();
+    CreateContinueList();
+    CreateExitAndFeedback();
+    SetTabOrder();
     ExcelProgressBar->hide();
     Frame().ApplyLoadRule();
     TestList->setFocus();
 }
 
-void TestPerceptron::createExamineList() {
+void TestPerceptron::CreateExamineList() {
     Label5 = MakeLabel(this, "Label5",
                        QStringLiteral("Choose A Method For Examining Network Performance By "
                                       "Double-Clicking One Of The List Items Below:"),
                        kLeft, 360, kWidth, 600);
     Label5->setFont(ArialFont(12, true));
-    TestList = createList("TestList",
+    TestList = CreateList("TestList",
                           {QStringLiteral("Probe Network Responses To Selected Patterns"),
                            QStringLiteral("Save Summary As A Text File"),
                            QStringLiteral("Plot SSE By Sweeps")},
@@ -96,7 +96,7 @@ void TestPerceptron::createExamineList() {
     Label5->setBuddy(TestList);
 }
 
-void TestPerceptron::createContinueList() {
+void TestPerceptron::CreateContinueList() {
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400, 2000, 420);
     Label1->setFont(ArialFont(12, true));
     Label4 = MakeLabel(this, "Label4",
@@ -104,7 +104,7 @@ void TestPerceptron::createContinueList() {
                                       "One Of The List Items Below:"),
                        kLeft, 2940, kWidth, 600);
     Label4->setFont(ArialFont(12, true));
-    ContinueList = createList("ContinueList",
+    ContinueList = CreateList("ContinueList",
                               {QStringLiteral("Reset Weights And Train Again"),
                                QStringLiteral("Keep Current Weights And Continue Training"),
                                QStringLiteral("Train A New Network On A New Problem"),
@@ -114,7 +114,7 @@ void TestPerceptron::createContinueList() {
     Label4->setBuddy(ContinueList);
 }
 
-void TestPerceptron::createExitAndFeedback() {
+void TestPerceptron::CreateExitAndFeedback() {
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -122,7 +122,7 @@ void TestPerceptron::createExitAndFeedback() {
     PlaceInTwips(line, kLeft, 5400, kWidth, 30);
     Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080, 5760, 2835, 600);
     Command2->setFont(ArialFont(12, true));
-    connect(Command2, &QPushButton::clicked, this, &TestPerceptron::exitProgram);
+    connect(Command2, &QPushButton::clicked, this, &TestPerceptron::ExitClicked);
     FeedBackLabel = MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600, kWidth, 420);
     FeedBackLabel->setAccessibleName(QStringLiteral("Feedback"));
     ExcelProgressBar = new QProgressBar(this);
@@ -132,12 +132,12 @@ void TestPerceptron::createExitAndFeedback() {
     MakeNoticeLabel(this, kLeft, 8280, kWidth, 360);
 }
 
-void TestPerceptron::setTabOrder() {
+void TestPerceptron::SetTabOrder() {
     QWidget::setTabOrder(TestList, ContinueList);
     QWidget::setTabOrder(ContinueList, Command2);
 }
 
-QListWidget* TestPerceptron::createList(const char* name, const QStringList& entries, int top,
+QListWidget* TestPerceptron::CreateList(const char* name, const QStringList& entries, int top,
                                         int height) {
     auto* list = new QListWidget(this);
     list->setObjectName(QString::fromLatin1(name));
@@ -177,14 +177,14 @@ bool TestPerceptron::eventFilter(QObject* watched, QEvent* event) {
         list->setCurrentRow(list->currentRow(), QItemSelectionModel::ClearAndSelect);
     }
     if (list == TestList) {
-        testListChosen();
+        TestListChosen();
     } else {
-        continueListChosen();
+        ContinueListChosen();
     }
     return true;
 }
 
-bool TestPerceptron::warnIfNothingSelected(const QListWidget* list) {
+bool TestPerceptron::WarnIfNothingSelected(const QListWidget* list) {
     if (SelectedRow(list) >= 0) {
         return false;
     }
@@ -193,8 +193,8 @@ bool TestPerceptron::warnIfNothingSelected(const QListWidget* list) {
     return true;
 }
 
-void TestPerceptron::testListChosen() {
-    if (warnIfNothingSelected(TestList)) {
+void TestPerceptron::TestListChosen() {
+    if (WarnIfNothingSelected(TestList)) {
         return;
     }
     switch (SelectedRow(TestList)) {
@@ -212,29 +212,29 @@ void TestPerceptron::testListChosen() {
     }
 }
 
-void TestPerceptron::continueListChosen() {
-    if (warnIfNothingSelected(ContinueList)) {
+void TestPerceptron::ContinueListChosen() {
+    if (WarnIfNothingSelected(ContinueList)) {
         return;
     }
     switch (SelectedRow(ContinueList)) {
     case kResetWeights:
-        resetWeightsAndTrainAgain();
+        ResetWeightsAndTrainAgain();
         break;
     case kKeepWeights:
-        keepWeightsAndContinue();
+        KeepWeightsAndContinue();
         break;
     case kNewProblem:
-        trainNewNetworkOnNewProblem();
+        TrainNewNetworkOnNewProblem();
         break;
     case kTestNewProblem:
-        testOnNewProblem();
+        TestOnNewProblem();
         break;
     default:
         break;
     }
 }
 
-void TestPerceptron::resetWeightsAndTrainAgain() {
+void TestPerceptron::ResetWeightsAndTrainAgain() {
     App().State().NewRunFlag = 1;
     App().Open(PageId::Perceptron);
     App().Close(kId);
@@ -243,7 +243,7 @@ void TestPerceptron::resetWeightsAndTrainAgain() {
 // The setup page acts on RecomputeOnActivate when it next becomes active. Should it have been
 // closed meanwhile, it is opened again (keeping the network, since NewRunFlag is 0) rather
 // than letting the program end with the trained network lost.
-void TestPerceptron::keepWeightsAndContinue() {
+void TestPerceptron::KeepWeightsAndContinue() {
     App().State().NewRunFlag = 0;
     App().State().RecomputeOnActivate = 1;
     if (App().Find(PageId::Perceptron) == nullptr) {
@@ -252,18 +252,18 @@ void TestPerceptron::keepWeightsAndContinue() {
     App().Close(kId);
 }
 
-void TestPerceptron::trainNewNetworkOnNewProblem() {
+void TestPerceptron::TrainNewNetworkOnNewProblem() {
     App().Open(PageId::LoadFile);
     App().Close(PageId::Perceptron);
     App().Close(kId);
 }
 
-void TestPerceptron::testOnNewProblem() {
+void TestPerceptron::TestOnNewProblem() {
     App().State().NewRunFlag = 0;
     App().Open(PageId::Generalize);
 }
 
-void TestPerceptron::exitProgram() {
+void TestPerceptron::ExitClicked() {
     App().Close(PageId::Perceptron);
     App().Close(kId);
 }

@@ -113,7 +113,7 @@ void TrainerApp::PageClosed(TrainerPage* page) {
         return;
     }
     if (stacking_.empty()) {
-        emit lastPageClosed();
+        emit LastPageClosed();
     } else if (activePage_ == nullptr) {
         ShowAndActivate(stacking_.back()); // the page beneath becomes the active one
     }
@@ -127,7 +127,7 @@ void TrainerApp::ExitProgram() {
     stacking_.clear();
     pages_.fill(nullptr);
     activePage_ = nullptr;
-    emit lastPageClosed();
+    emit LastPageClosed();
 }
 
 std::vector<TrainerPage*> TrainerApp::OpenPages() const {

@@ -158,7 +158,7 @@ public:
 
 signals:
     // The last page has closed.
-    void lastPageClosed();
+    void LastPageClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
