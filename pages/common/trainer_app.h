@@ -87,6 +87,8 @@ struct SetupRecord {
     bool NetworkEvaluated = false;
     // The box texts and ending ticks of the last run that took place.
     std::optional<SetupBoxes> LastRunBoxes;
+    // The seed of the last Start Training when its starts were repeatable.
+    std::optional<QString> LastRunSeed;
 };
 
 // The seams to the world outside the program, all owned by the application object. Tests
@@ -112,7 +114,12 @@ public:
 
     NetworkState& State() { return state_; }
     Services& World() { return services_; }
-    RandomSource& Random() { return *services_.random; }
+    // The generator of the present network: a seeded one after a repeatable Start Training,
+    // the program's own otherwise.
+    RandomSource& Random() { return runRandom_ ? *runRandom_ : *services_.random; }
+    // Makes `random` the generator of the network just started; null returns to the
+    // program's own.
+    void UseRunRandom(std::unique_ptr<RandomSource> random) { runRandom_ = std::move(random); }
 
     // Shows a message over `parent` through the message seam.
     MessageAnswer Message(QWidget* parent, const MessageRequest& request);
@@ -172,6 +179,7 @@ private:
 
     NetworkState state_;
     Services services_;
+    std::unique_ptr<RandomSource> runRandom_;
     std::array<PageFactory, kPageCount> factories_;
     std::array<TrainerPage*, kPageCount> pages_{};
     std::vector<TrainerPage*> stacking_;         // open pages, the most recently activated last

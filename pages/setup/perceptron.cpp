@@ -18,8 +18,10 @@
 #include "hundredths_slider.h"
 #include "learning.h"
 #include "learning_rules.h"
+#include "message_boxes.h"
 #include "number_forms.h"
 #include "page_parts.h"
+#include "random_source.h"
 #include "random_start.h"
 #include "run_driver.h"
 #include "setup_run_display.h"
@@ -91,6 +93,7 @@ constexpr int kHitGroupTop = kRateGroupTop + 960 + kGroupGap;
 constexpr int kSweepsGroupTop = kHitGroupTop + 960 + kGroupGap;
 constexpr int kPrintSweepsGroupTop = kSweepsGroupTop + 780 + kGroupGap;
 constexpr int kEndingGroupTop = kPrintSweepsGroupTop + 780 + kGroupGap;
+constexpr int kRepeatGroupTop = kEndingGroupTop + 1020 + kGroupGap;
 
 // Design texts of the boxes; the rate is the one the default rule comes with.
 constexpr double kDesignRate = kLearningRules[kDefaultRule].DefaultRate;
@@ -112,6 +115,7 @@ Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     CreateHitGroup();
     CreateEpochGroups();
     CreateEndingGroup();
+    CreateRepeatGroup();
     CreateStartGroups();
     CreateTrainingChoiceGroups();
     CreateSettingsLabels();
@@ -206,6 +210,25 @@ void Perceptron::CreateEndingGroup() {
         connect(box, &QCheckBox::clicked, this, &Perceptron::CheckMaximumEpochs);
         Check1[static_cast<std::size_t>(k)] = box;
     }
+}
+
+void Perceptron::CreateRepeatGroup() {
+    QGroupBox* group = CreateGroup("RepeatFrame", QStringLiteral("Ma&ke Runs Repeatable"),
+                                   kLeftColumn, kRepeatGroupTop, kLeftWidth, 780);
+    RepeatableStarts = new QCheckBox(QStringLiteral("Repeatable Starts"), group);
+    RepeatableStarts->setObjectName(QStringLiteral("RepeatableStarts"));
+    PlaceInTwips(RepeatableStarts, 240, kFirstRow + 30, 2400, kBoxHeight);
+    SeedLabel = new QLabel(QStringLiteral("Seed:"), group);
+    SeedLabel->setObjectName(QStringLiteral("SeedLabel"));
+    PlaceInTwips(SeedLabel, 2760, kFirstRow + 60, 600, kRowHeight);
+    SeedBox = new QLineEdit(QStringLiteral("1"), group);
+    SeedBox->setObjectName(QStringLiteral("SeedBox"));
+    SeedBox->setAccessibleName(QStringLiteral("Seed"));
+    SeedLabel->setBuddy(SeedBox);
+    PlaceInTwips(SeedBox, 3360, kFirstRow + 30, 2280, kBoxHeight);
+    SeedBox->setEnabled(false);
+    connect(RepeatableStarts, &QCheckBox::toggled, SeedBox, &QLineEdit::setEnabled);
+    connect(SeedBox, &QLineEdit::returnPressed, this, [this] { StartTraining->click(); });
 }
 
 void Perceptron::CreateStartGroups() {
@@ -317,13 +340,13 @@ void Perceptron::CreateRunDisplay() {
 
 void Perceptron::SetKeyboardOrder() {
     std::vector<QWidget*> order(OptionDelta.begin(), OptionDelta.end());
-    order.insert(order.end(),
-                 {LRateBox,         LRateSlider,        MinErrorBox,       MinErrorSlider,
-                  SweepsBox,        PrintSweepsBox,     Check1[0],         Check1[1],
-                  OptionDefaultWts, OptionNoDefaultWts, OptionDefaultBias, OptionNoDefaultBias,
-                  OptionFreeze,     OptionNoFreeze,     OptionNotRandom,   OptionRandom,
-                  StartTraining,    Continue,           TestRecall,        StopTraining,
-                  Command2});
+    order.insert(
+        order.end(),
+        {LRateBox,         LRateSlider,        MinErrorBox,       MinErrorSlider,      SweepsBox,
+         PrintSweepsBox,   Check1[0],          Check1[1],         RepeatableStarts,    SeedBox,
+         OptionDefaultWts, OptionNoDefaultWts, OptionDefaultBias, OptionNoDefaultBias, OptionFreeze,
+         OptionNoFreeze,   OptionNotRandom,    OptionRandom,      StartTraining,       Continue,
+         TestRecall,       StopTraining,       Command2});
     for (std::size_t k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
@@ -423,6 +446,10 @@ void Perceptron::ShowKeptSettings(const SetupRecord& record) {
     (defaultWeights ? OptionDefaultWts : OptionNoDefaultWts)->setChecked(true);
     const bool defaultThresholds = ThresholdStartOf(state) == kDefaultThresholdStart;
     (defaultThresholds ? OptionDefaultBias : OptionNoDefaultBias)->setChecked(true);
+    RepeatableStarts->setChecked(record.LastRunSeed.has_value());
+    if (record.LastRunSeed) {
+        SeedBox->setText(*record.LastRunSeed);
+    }
     if (record.LastRunBoxes) {
         const SetupBoxes& boxes = *record.LastRunBoxes;
         SweepsBox->setText(QString::fromStdString(boxes.SweepsBox));
@@ -528,16 +555,47 @@ void Perceptron::TrainFromBoxes(bool continueRun) {
     if (display_->Running()) {
         return;
     }
+    std::unique_ptr<RandomSource> seeded;
+    if (!ChooseRunRandom(continueRun, seeded)) {
+        return;
+    }
     const SetupBoxes given = BoxesFromControls();
     SetupBoxes boxes = given;
-    const RunSeams seams{App().Random(), numbers_, *display_};
+    const RunSeams seams{seeded ? *seeded : App().Random(), numbers_, *display_};
     const bool ran = continueRun ? talverwick::ContinueTraining(State(), boxes, seams)
                                  : talverwick::StartTraining(State(), boxes, seams);
     WriteCorrections(given, boxes);
     if (ran) {
-        App().Setup.NetworkEvaluated = true;
-        App().Setup.LastRunBoxes = given;
+        SetupRecord& record = App().Setup;
+        record.NetworkEvaluated = true;
+        record.LastRunBoxes = given;
+        if (!continueRun) {
+            record.LastRunSeed =
+                seeded ? std::optional<QString>(SeedBox->text().trimmed()) : std::nullopt;
+            App().UseRunRandom(std::move(seeded));
+        }
     }
+}
+
+// A repeatable Start Training draws from a fresh generator of the seed; it becomes the
+// network's generator (for Continue Training too) only when the run is accepted. False, with a
+// message, when the seed box does not hold a seed.
+bool Perceptron::ChooseRunRandom(bool continueRun, std::unique_ptr<RandomSource>& seeded) {
+    if (continueRun || !RepeatableStarts->isChecked()) {
+        return true;
+    }
+    const std::optional<std::uint64_t> seed = ParseSeed(SeedBox->text().trimmed().toStdString());
+    if (!seed) {
+        App().Message(this, {MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok,
+                             QStringLiteral("Repeatable Starts"),
+                             QStringLiteral("The seed must be a whole number from 0 to "
+                                            "18446744073709551615.")});
+        SeedBox->setFocus(Qt::OtherFocusReason);
+        SeedBox->selectAll();
+        return false;
+    }
+    seeded = std::make_unique<SeededRandomSource>(*seed);
+    return true;
 }
 
 SetupBoxes Perceptron::BoxesFromControls() const {

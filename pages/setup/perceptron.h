@@ -50,6 +50,7 @@ private:
     void CreateHitGroup();
     void CreateEpochGroups();
     void CreateEndingGroup();
+    void CreateRepeatGroup();
     void CreateStartGroups();
     void CreateTrainingChoiceGroups();
     void CreateSettingsLabels();
@@ -73,6 +74,7 @@ private:
     void RefreshStatusBoxes();
     StatusLines CurrentStatus() const;
     void TrainFromBoxes(bool continueRun);
+    bool ChooseRunRandom(bool continueRun, std::unique_ptr<RandomSource>& seeded);
     SetupBoxes BoxesFromControls() const;
     void WriteCorrections(const SetupBoxes& given, const SetupBoxes& corrected);
 
@@ -94,6 +96,10 @@ private:
     QLineEdit* PrintSweepsBox = nullptr;
     UpDownSpinner* PrintSweepsUpDown = nullptr;
     std::array<QCheckBox*, 2> Check1{};
+    // With it ticked every Start Training draws from a fresh sequence of the seed in SeedBox.
+    QCheckBox* RepeatableStarts = nullptr;
+    QLabel* SeedLabel = nullptr;
+    QLineEdit* SeedBox = nullptr;
     // Settings written into the state at once.
     QRadioButton* OptionDefaultWts = nullptr;
     QRadioButton* OptionNoDefaultWts = nullptr;
