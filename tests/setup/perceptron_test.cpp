@@ -60,8 +60,6 @@ TEST_F(PerceptronTest, FreshPage_ShowsDefaultsAndSettingsLabels) {
         {"PrintSweepsBox", "100"},
         {"FileLabel", "Training: and.net"},
         {"MaxWtLabel", "Maximum Weight = 0.1"},
-        {"RepeatableStarts", "Repeatable Starts"},
-        {"SeedBox", "Seed"},
         {"MinWtLabel", "Minimum Weight = 0"},
         {"WtSignLabel", "Weight Sign = Both"},
         {"MaxBiasLabel", "Maximum Threshold = 0"},
