@@ -1,6 +1,7 @@
 #include "trainer_app.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -149,10 +150,47 @@ void TrainerApp::BeginRun(QWidget* stopControl) {
     if (stopControl != nullptr) {
         stopControl->setFocus();
     }
+    if (blockedLook_ == nullptr) {
+        blockedLook_ = new QTimer(this);
+        blockedLook_->setSingleShot(true);
+        blockedLook_->setInterval(kBlockedLookDelayMs);
+        connect(blockedLook_, &QTimer::timeout, this, &TrainerApp::ShowControlsBlocked);
+    }
+    blockedLook_->start();
 }
 
 void TrainerApp::EndRun() {
     stopControl_.clear();
+    if (blockedLook_ != nullptr) {
+        blockedLook_->stop();
+    }
+    for (const QPointer<QWidget>& control : shownBlocked_) {
+        if (control) {
+            control->setEnabled(true);
+        }
+    }
+    shownBlocked_.clear();
+}
+
+// Every control of the open pages that takes input, except the stop control and what holds
+// it, is disabled
+// until the run ends; EndRun enables exactly those again.
+void TrainerApp::ShowControlsBlocked() {
+    if (!RunInProgress()) {
+        return;
+    }
+    for (TrainerPage* page : stacking_) {
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const bool takesInput = control->focusPolicy() != Qt::NoFocus ||
+                                    qobject_cast<QAbstractButton*>(control) != nullptr ||
+                                    qobject_cast<QAbstractSlider*>(control) != nullptr;
+            const bool holdsStop = control == stopControl_ || control->isAncestorOf(stopControl_);
+            if (takesInput && !holdsStop && !control->testAttribute(Qt::WA_Disabled)) {
+                control->setEnabled(false);
+                shownBlocked_.emplace_back(control);
+            }
+        }
+    }
 }
 
 bool TrainerApp::eventFilter(QObject* watched, QEvent* event) {

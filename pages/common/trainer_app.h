@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -158,10 +159,13 @@ public:
     std::vector<TrainerPage*> OpenPages() const;
 
     // While a run goes, no page takes input except `stopControl` (and Esc, which presses it);
-    // no page is activated and no page can be closed.
+    // no page is activated and no page can be closed. Once the run has lasted
+    // kBlockedLookDelayMs the blocked controls also look blocked (disabled), so short runs do
+    // not flash.
     void BeginRun(QWidget* stopControl);
     void EndRun();
     bool RunInProgress() const { return !stopControl_.isNull(); }
+    static constexpr int kBlockedLookDelayMs = 200;
 
 signals:
     // The last page has closed.
@@ -176,6 +180,7 @@ private:
     void PageClosed(TrainerPage* page);
     void NoteActivation(TrainerPage* page);
     bool BlockedDuringRun(QObject* watched, QEvent* event);
+    void ShowControlsBlocked();
 
     NetworkState state_;
     Services services_;
@@ -186,6 +191,8 @@ private:
     std::vector<QPointer<TrainerPage>> created_; // pages not yet destroyed, open or closing
     TrainerPage* activePage_ = nullptr;
     QPointer<QWidget> stopControl_;
+    QTimer* blockedLook_ = nullptr;               // starts the disabled look of a long run
+    std::vector<QPointer<QWidget>> shownBlocked_; // controls disabled for the run's look
     bool exiting_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,7 @@ namespace talverwick {
 namespace {
 
 class RunTest : public SetupPagesTest, public ::testing::WithParamInterface<bool> {};
+class RunLookTest : public SetupPagesTest {};
 
 // XOR with only the all-hits method can never end by itself; Stop (or Esc) ends it.
 TEST_P(RunTest, StopDuringAnAllHitsOnlyXorRun_EndsTheRun) {
@@ -272,6 +274,46 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TypingMistake, ::testing::ValuesIn(kTypos),
                          [](const ::testing::TestParamInfo<Typo>& info) {
                              return std::string(info.param.name);
                          });
+
+// A run that lasts shows its blocked controls disabled, Stop excepted; a run's first moments
+// do not, so short runs do not flash; afterwards every control is as it was.
+TEST_F(RunLookTest, LongRun_LooksBlockedExceptStopAndComesBackAsItWas) {
+    Perceptron* page = OpenSetupPageOn("xor.net");
+    auto* maximumMethod = Control<QCheckBox>(page, QStringLiteral("Check1(0)"));
+    Click(maximumMethod); // only all hits: the run cannot end by itself
+    auto* seed = Control<QLineEdit>(page, QStringLiteral("SeedBox"));
+    ASSERT_FALSE(seed->isEnabled());
+    auto* stop = Control<QPushButton>(page, QStringLiteral("StopTraining"));
+    const std::vector<QWidget*> inputs = {
+        Control<QLineEdit>(page, QStringLiteral("LRateBox")),
+        Control<QSlider>(page, QStringLiteral("LRateSlider")),
+        Control<QRadioButton>(page, QStringLiteral("OptionDelta(1)")), maximumMethod,
+        Control<QPushButton>(page, QStringLiteral("Command2"))};
+    std::vector<bool> enabledEarly;
+    std::vector<bool> enabledLate;
+    bool stopEnabledLate = false;
+    QTimer::singleShot(TrainerApp::kBlockedLookDelayMs / 4, page, [&] {
+        for (QWidget* input : inputs) {
+            enabledEarly.push_back(input->isEnabled());
+        }
+    });
+    QTimer::singleShot(TrainerApp::kBlockedLookDelayMs * 2, page, [&] {
+        for (QWidget* input : inputs) {
+            enabledLate.push_back(input->isEnabled());
+        }
+        stopEnabledLate = stop->isEnabled();
+        Click(stop);
+    });
+    Click(Control<QPushButton>(page, QStringLiteral("StartTraining")));
+
+    EXPECT_EQ(enabledEarly, std::vector<bool>(inputs.size(), true));
+    EXPECT_EQ(enabledLate, std::vector<bool>(inputs.size(), false));
+    EXPECT_TRUE(stopEnabledLate);
+    for (QWidget* input : inputs) {
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+    }
+    EXPECT_FALSE(seed->isEnabled()); // disabled before the run, so still disabled
+}
 
 // Repeatable starts: every Start Training draws from a fresh sequence of the seed, as the batch
 // trainer does with --seed.
