@@ -10,6 +10,7 @@ add_library(talverwick_pages STATIC
     ${CMAKE_CURRENT_LIST_DIR}/installed_examples.cpp
     ${CMAKE_CURRENT_LIST_DIR}/message_boxes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_parts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/page_placement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/print_seams.cpp
     ${CMAKE_CURRENT_LIST_DIR}/save_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/trainer_app.cpp

@@ -4,11 +4,14 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <algorithm>
 
 #include "form_frame.h"
+#include "page_placement.h"
 
 namespace talverwick {
 
@@ -88,10 +91,44 @@ void TrainerApp::Close(PageId id) {
 }
 
 void TrainerApp::ShowAndActivate(TrainerPage* page) {
+    if (!page->isVisible()) {
+        Place(page);
+    }
     page->show();
     page->raise();
     page->activateWindow();
     NoteActivation(page);
+}
+
+// A page about to be shown opens over the page beneath it (the active one), on that page's
+// screen, and entirely on it.
+void TrainerApp::Place(TrainerPage* page) {
+    TrainerPage* beneath = activePage_ != page ? activePage_ : nullptr;
+    if (beneath != nullptr && !beneath->isVisible()) {
+        beneath = nullptr;
+    }
+    QScreen* screen = beneath != nullptr ? beneath->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QMargins decoration(4, 30, 4, 4); // until a window has been framed by the desktop
+    if (beneath != nullptr && beneath->frameGeometry() != beneath->geometry()) {
+        const QRect outer = beneath->frameGeometry();
+        const QRect inner = beneath->geometry();
+        decoration = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    const std::optional<QRect> below =
+        beneath != nullptr ? std::optional<QRect>(beneath->geometry()) : std::nullopt;
+    page->move(
+        PagePlacement(page->size(), decoration, screen->availableGeometry(), below).topLeft());
+}
+
+void TrainerApp::CloseAnalysisPages() {
+    for (const PageId id : {PageId::TestPerceptron, PageId::ProbeNetwork, PageId::SaveResults,
+                            PageId::PlotSSEdata, PageId::Generalize}) {
+        Close(id);
+    }
 }
 
 void TrainerApp::ClosePage(TrainerPage* page) {

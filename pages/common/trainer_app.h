@@ -150,6 +150,10 @@ public:
     void Close(PageId id);
     void ClosePage(TrainerPage* page);
 
+    // Closes the pages that show results of the network of the training set in force: a new
+    // training set makes them stale.
+    void CloseAnalysisPages();
+
     // Ends the program at once: every page closes, nothing is asked or saved.
     void ExitProgram();
 
@@ -177,6 +181,7 @@ protected:
 private:
     friend class TrainerPage;
     void ShowAndActivate(TrainerPage* page);
+    void Place(TrainerPage* page);
     void PageClosed(TrainerPage* page);
     void NoteActivation(TrainerPage* page);
     bool BlockedDuringRun(QObject* watched, QEvent* event);

@@ -138,6 +138,7 @@ void LoadFile::ReadPath(const QString& path, const QString& name) {
         return;
     }
     App().State().TrainingFileName = name.toStdString();
+    App().CloseAnalysisPages();
     ShowShape();
 }
 
