@@ -12,6 +12,7 @@
 
 #include "form_frame.h"
 #include "page_parts.h"
+#include "product.h"
 #include "twips.h"
 
 namespace talverwick {
@@ -252,7 +253,22 @@ void TestPerceptron::KeepWeightsAndContinue() {
     App().Close(kId);
 }
 
+// The settings of the present network may go with the student to the new file; the default
+// answer is No, which starts the new file from the defaults.
 void TestPerceptron::TrainNewNetworkOnNewProblem() {
+    App().Carried.reset();
+    const NetworkState& state = App().State();
+    if (App().Setup.LastRunBoxes &&
+        App().Message(this, {MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No,
+                             QString::fromLatin1(kProgramTitle),
+                             QStringLiteral("Keep the present settings (learning rule, rate, "
+                                            "hit criterion, epochs, printouts, ending, pattern "
+                                            "order and start ranges) for the new problem?")}) ==
+            MessageAnswer::Yes) {
+        App().Carried =
+            CarriedSettings{state.LearningRule, *App().Setup.LastRunBoxes, state.RandomizeOrder,
+                            WeightStartOf(state), ThresholdStartOf(state)};
+    }
     App().Open(PageId::LoadFile);
     App().Close(PageId::Perceptron);
     App().Close(kId);

@@ -28,6 +28,7 @@
 #include "network_state.h"
 #include "print_seams.h"
 #include "random_source.h"
+#include "random_start.h"
 #include "report_clock.h"
 #include "run_driver.h"
 
@@ -92,6 +93,16 @@ struct SetupRecord {
     std::optional<QString> LastRunSeed;
 };
 
+// Settings a student chose to keep for the next training file: the learning rule, the box
+// texts and ending ticks of the last run, the pattern order and the start ranges.
+struct CarriedSettings {
+    std::string LearningRule;
+    SetupBoxes Boxes;
+    bool RandomizeOrder = true;
+    StartRange WeightStart;
+    StartRange ThresholdStart;
+};
+
 // The seams to the world outside the program, all owned by the application object. Tests
 // put doubles in their place.
 struct Services {
@@ -129,6 +140,8 @@ public:
     bool NewFileShapeMismatch = false;
     // The setup page's record of the network and its last run; outlives that page.
     SetupRecord Setup;
+    // Settings kept for the next training file, taken by the next fresh setup page.
+    std::optional<CarriedSettings> Carried;
 
     // The installed folder of example training files, offered in the load page's drive list;
     // empty when there is none.

@@ -412,6 +412,10 @@ void Perceptron::PutDefaultsInPlace() {
             record = SetupRecord();
         }
         PutDefaultSettings();
+        if (state.NewRunFlag == 1 && App().Carried) {
+            PutCarriedSettings(*App().Carried);
+            App().Carried.reset();
+        }
     }
     PlaceSliderFromBox(LRateSlider, LRateBox);
     PlaceSliderFromBox(MinErrorSlider, MinErrorBox);
@@ -435,6 +439,34 @@ void Perceptron::PutDefaultSettings() {
     SetThresholdStart(state, kDefaultThresholdStart);
 }
 
+void Perceptron::PutCarriedSettings(const CarriedSettings& carried) {
+    NetworkState& state = State();
+    if (const std::size_t rule = RuleIndex(carried.LearningRule); rule != kNoRule) {
+        state.LearningRule = carried.LearningRule;
+        OptionDelta[rule]->setChecked(true);
+    }
+    state.RandomizeOrder = carried.RandomizeOrder;
+    (state.RandomizeOrder ? OptionRandom : OptionNotRandom)->setChecked(true);
+    SetWeightStart(state, carried.WeightStart);
+    (carried.WeightStart == kDefaultWeightStart ? OptionDefaultWts : OptionNoDefaultWts)
+        ->setChecked(true);
+    SetThresholdStart(state, carried.ThresholdStart);
+    (carried.ThresholdStart == kDefaultThresholdStart ? OptionDefaultBias : OptionNoDefaultBias)
+        ->setChecked(true);
+    ShowBoxes(carried.Boxes);
+    RefreshLabels();
+}
+
+void Perceptron::ShowBoxes(const SetupBoxes& boxes) {
+    SweepsBox->setText(QString::fromStdString(boxes.SweepsBox));
+    LRateBox->setText(QString::fromStdString(boxes.LRateBox));
+    PrintSweepsBox->setText(QString::fromStdString(boxes.PrintSweepsBox));
+    MinErrorBox->setText(QString::fromStdString(boxes.MinErrorBox));
+    for (std::size_t k = 0; k < Check1.size(); ++k) {
+        Check1[k]->setChecked(boxes.Check1[k] == 1);
+    }
+}
+
 void Perceptron::ShowKeptSettings(const SetupRecord& record) {
     const NetworkState& state = State();
     if (const std::size_t rule = RuleIndex(state.LearningRule); rule != kNoRule) {
@@ -451,14 +483,7 @@ void Perceptron::ShowKeptSettings(const SetupRecord& record) {
         SeedBox->setText(*record.LastRunSeed);
     }
     if (record.LastRunBoxes) {
-        const SetupBoxes& boxes = *record.LastRunBoxes;
-        SweepsBox->setText(QString::fromStdString(boxes.SweepsBox));
-        LRateBox->setText(QString::fromStdString(boxes.LRateBox));
-        PrintSweepsBox->setText(QString::fromStdString(boxes.PrintSweepsBox));
-        MinErrorBox->setText(QString::fromStdString(boxes.MinErrorBox));
-        for (std::size_t k = 0; k < Check1.size(); ++k) {
-            Check1[k]->setChecked(boxes.Check1[k] == 1);
-        }
+        ShowBoxes(*record.LastRunBoxes);
     }
     Continue->show();
     TestRecall->show();

@@ -60,6 +60,8 @@ private:
     void PutDefaultsInPlace();
     void PutDefaultSettings();
     void ShowKeptSettings(const SetupRecord& record);
+    void PutCarriedSettings(const CarriedSettings& carried);
+    void ShowBoxes(const SetupBoxes& boxes);
 
     QGroupBox* CreateGroup(const char* name, const QString& title, int left, int top, int width,
                            int height);
