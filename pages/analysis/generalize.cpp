@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "control_help.h"
 #include "file_browser.h"
 #include "file_information.h"
 #include "file_lists.h"
@@ -30,6 +31,29 @@ std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"Drive2", QT_TRANSLATE_NOOP("ControlHelp",
+                                 "Chooses the drive or place whose folders are listed below.")},
+    {"Dir2",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Lists the folders of the chosen drive. Double-click a folder to open it.")},
+    {"File2", QT_TRANSLATE_NOOP("ControlHelp", "Lists the training files (.net) of the open "
+                                               "folder. Double-click a file to see its shape.")},
+    {"ReadNewFile",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Reads the chosen file as the new problem for the trained network. Its "
+                       "numbers of inputs and outputs must equal those of the network.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page without reading a new file.")},
+    {"OutputText(0)", QT_TRANSLATE_NOOP("ControlHelp", "The name of the file chosen.")},
+    {"OutputText(1)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of output units the chosen file asks for.")},
+    {"OutputText(2)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of input units the chosen file asks for.")},
+    {"OutputText(3)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of patterns in the chosen file.")},
+};
+
 } // namespace
 
 Generalize::Generalize(TrainerApp& app) : TrainerPage(app, kFrame) {
@@ -41,6 +65,7 @@ Generalize::Generalize(TrainerApp& app) : TrainerPage(app, kFrame) {
     SetTabOrder();
     Frame().ApplyLoadRule();
     File2->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 void Generalize::CreateExplanations() {

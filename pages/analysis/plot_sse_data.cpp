@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "chart_print_document.h"
+#include "control_help.h"
 #include "form_frame.h"
 #include "number_forms.h"
 #include "page_parts.h"
@@ -55,6 +56,16 @@ QCategoryAxis* EpochAxis() {
     axis->setMinorGridLineVisible(false);
     return axis;
 }
+
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"SSEgraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "The total sum of squared error after each printout of "
+                                      "training. A falling line means the network is learning.")},
+    {"PrintThisGraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "Prints the graph and copies it to the clipboard.")},
+    {"CloseThisForm", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+};
 
 } // namespace
 
@@ -117,6 +128,7 @@ PlotSSEdata::PlotSSEdata(TrainerApp& app) : TrainerPage(app, kFrame), columns_(a
     CreateButtons();
     Frame().ApplyLoadRule();
     PrintThisGraph->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 QChart* PlotSSEdata::Chart() const {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "control_help.h"
 #include "form_frame.h"
 #include "learning.h"
 #include "number_forms.h"
@@ -31,6 +32,22 @@ QFont RecordFont() {
     return CourierFont(9.75);
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"PatternBox",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of the pattern to present to the network, from 1 "
+                                      "to the number of patterns. Type it or use the arrows.")},
+    {"PatternOK",
+     QT_TRANSLATE_NOOP("ControlHelp", "Presents the chosen pattern and writes the network's answer "
+                                      "below. Enter in the box does the same.")},
+    {"ResultsText",
+     QT_TRANSLATE_NOOP("ControlHelp", "The network's answers to the patterns presented so far. You "
+                                      "can select and copy the text.")},
+    {"PrintResults", QT_TRANSLATE_NOOP("ControlHelp", "Prints the text of the window.")},
+    {"ClearText", QT_TRANSLATE_NOOP("ControlHelp", "Empties the window.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+};
+
 } // namespace
 
 ProbeNetwork::ProbeNetwork(TrainerApp& app)
@@ -46,6 +63,7 @@ ProbeNetwork::ProbeNetwork(TrainerApp& app)
     Frame().ApplyLoadRule();
     PatternBox->setFocus();
     PatternBox->selectAll();
+    ApplyHelp(this, kHelp);
 }
 
 QString ProbeNetwork::Record() const {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "control_help.h"
 #include "file_browser.h"
 #include "file_lists.h"
 #include "form_frame.h"
@@ -101,6 +102,48 @@ std::optional<SaveFailure> SaveBytes(const QString& path, const QByteArray& byte
     return WriteAndCommit(inPlace, bytes, true);
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"Check1(0)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Writes the input patterns of the training file into the report.")},
+    {"Check1(1)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Writes the training settings into the report: rule, rate, "
+                                      "epochs, start ranges and pattern order.")},
+    {"Check1(2)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Writes each pattern's output activations into the report.")},
+    {"Check1(3)",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Writes the total sum of squared error and each pattern's errors into the report.")},
+    {"Check1(4)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Writes the unit types, thresholds and weights into the report.")},
+    {"Check1(5)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Writes the desired output patterns into the report.")},
+    {"Check1(6)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Writes the history of the total sum of squared error into the report.")},
+    {"Drive1",
+     QT_TRANSLATE_NOOP("ControlHelp", "Chooses the drive or place where the report is saved.")},
+    {"Dir1",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Lists the folders of the chosen drive. Double-click a folder to save the report there.")},
+    {"File1",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Lists the text files of the open folder. Click one to write the report over it.")},
+    {"FileButton", QT_TRANSLATE_NOOP("ControlHelp",
+                                     "Asks for the name of a new report file in the open folder.")},
+    {"DirButton",
+     QT_TRANSLATE_NOOP("ControlHelp", "Asks for the name of a new folder and opens it.")},
+    {"SaveFile",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Saves the report with the ticked sections under the chosen name.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+};
+
 } // namespace
 
 SaveResults::SaveResults(TrainerApp& app) : TrainerPage(app, kFrame) {
@@ -113,6 +156,7 @@ SaveResults::SaveResults(TrainerApp& app) : TrainerPage(app, kFrame) {
     SetTabOrder();
     Frame().ApplyLoadRule();
     File1->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 ReportSections SaveResults::ChosenSections() const {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+#include "control_help.h"
 #include "form_frame.h"
 #include "page_parts.h"
 #include "product.h"
@@ -67,6 +68,18 @@ bool IsChoosingKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"TestList",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Ways to examine the trained network. Double-click one, or select it and press Enter.")},
+    {"ContinueList",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Ways to go on training. Double-click one, or select it and press Enter.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Ends the program.")},
+};
+
 } // namespace
 
 TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
@@ -80,6 +93,7 @@ TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     ExcelProgressBar->hide();
     Frame().ApplyLoadRule();
     TestList->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 void TestPerceptron::CreateExamineList() {

@@ -7,10 +7,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QWhatsThis>
 
 #include <algorithm>
 
 #include "form_frame.h"
+#include "guide_window.h"
 #include "page_placement.h"
 
 namespace talverwick {
@@ -19,6 +22,11 @@ TrainerPage::TrainerPage(TrainerApp& app, const FrameDesign& design)
     : QWidget(nullptr), app_(app), frame_(new FormFrame(this, design)) {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(frame_->DesignClientSize());
+    // F1 opens the guide; Shift+F1 asks what the next control clicked does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { app_.ShowGuide(); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this), &QShortcut::activated, this,
+            [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 TrainerPage::~TrainerPage() {
@@ -122,6 +130,19 @@ void TrainerApp::Place(TrainerPage* page) {
         beneath != nullptr ? std::optional<QRect>(beneath->geometry()) : std::nullopt;
     page->move(
         PagePlacement(page->size(), decoration, screen->availableGeometry(), below).topLeft());
+}
+
+void TrainerApp::ShowGuide() {
+    if (guide_ == nullptr) {
+        guide_ = std::make_unique<GuideWindow>();
+    }
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+}
+
+QWidget* TrainerApp::Guide() const {
+    return guide_.get();
 }
 
 void TrainerApp::CloseAnalysisPages() {

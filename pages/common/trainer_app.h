@@ -34,6 +34,8 @@
 
 namespace talverwick {
 
+class GuideWindow;
+
 class FormFrame;
 class TrainerApp;
 class TrainerPage;
@@ -163,6 +165,10 @@ public:
     void Close(PageId id);
     void ClosePage(TrainerPage* page);
 
+    // Opens the built-in guide (F1 on every page), or brings it to the front.
+    void ShowGuide();
+    QWidget* Guide() const;
+
     // Closes the pages that show results of the network of the training set in force: a new
     // training set makes them stale.
     void CloseAnalysisPages();
@@ -203,6 +209,7 @@ private:
     NetworkState state_;
     Services services_;
     std::unique_ptr<RandomSource> runRandom_;
+    std::unique_ptr<GuideWindow> guide_;
     std::array<PageFactory, kPageCount> factories_;
     std::array<TrainerPage*, kPageCount> pages_{};
     std::vector<TrainerPage*> stacking_;         // open pages, the most recently activated last

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "authors_notice.h"
+#include "control_help.h"
 #include "file_browser.h"
 #include "file_information.h"
 #include "file_lists.h"
@@ -30,6 +31,33 @@ constexpr int kInfoBoxWidth = 2400;
 constexpr int kInfoWidth = kInfoBoxLeft + kInfoBoxWidth - kInfoLeft;
 constexpr int kRowHeight = 345;
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"Drive1",
+     QT_TRANSLATE_NOOP("ControlHelp", "Chooses the drive or place whose folders are listed below. "
+                                      "The installed examples are offered here too.")},
+    {"Dir1",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Lists the folders of the chosen drive. Double-click a folder to open it.")},
+    {"File1", QT_TRANSLATE_NOOP("ControlHelp",
+                                "Lists the training files (.net) of the open folder. Double-click "
+                                "a file, or select it and press Enter, to read it.")},
+    {"NextPage",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Goes on to the page where the learning rule and the training settings are "
+                       "chosen. It shows once a training file has been read.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Ends the program.")},
+    {"OutputText(0)", QT_TRANSLATE_NOOP("ControlHelp", "The name of the training file read.")},
+    {"OutputText(1)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "The number of output units of the network, from the training file.")},
+    {"OutputText(2)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "The number of input units of the network, from the training file.")},
+    {"OutputText(3)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of patterns in the training file.")},
+};
+
 } // namespace
 
 LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app, kFrame) {
@@ -40,6 +68,7 @@ LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app, kFrame) {
     CreateButtons();
     SetKeyboardOrder();
     Frame().ApplyLoadRule();
+    ApplyHelp(this, kHelp);
 }
 
 void LoadFile::CreateTitles() {

@@ -14,6 +14,7 @@
 
 #include "authors_notice.h"
 #include "box_numbers.h"
+#include "control_help.h"
 #include "form_frame.h"
 #include "hundredths_slider.h"
 #include "learning.h"
@@ -105,6 +106,86 @@ QString Caption(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"OptionDelta(0)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Trains binary threshold units with the delta rule. Each unit answers 1 "
+                       "when its net input is 0 or more, otherwise 0.")},
+    {"OptionDelta(1)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Trains sigmoid units by gradient descent on the squared error. Each unit "
+                       "answers 1 / (1 + e^-net), between 0 and 1.")},
+    {"OptionDelta(2)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Trains Gaussian (value) units by gradient descent. Each unit answers "
+                       "e^(-pi net^2): 1 when the net input is 0, falling on both sides.")},
+    {"LRateBox", QT_TRANSLATE_NOOP("ControlHelp",
+                                   "How large each learning step is. Larger rates learn faster but "
+                                   "may overshoot; the number is read when training starts.")},
+    {"LRateSlider", QT_TRANSLATE_NOOP("ControlHelp", "Sets the learning rate in hundredths.")},
+    {"MinErrorBox",
+     QT_TRANSLATE_NOOP("ControlHelp", "An output is a hit when its squared error is below this "
+                                      "number. The hit criterion is read when training starts.")},
+    {"MinErrorSlider", QT_TRANSLATE_NOOP("ControlHelp", "Sets the hit criterion in hundredths.")},
+    {"SweepsBox", QT_TRANSLATE_NOOP("ControlHelp",
+                                    "The number of epochs a run may take; one epoch presents every "
+                                    "pattern once. Continue Training takes this many more.")},
+    {"PrintSweepsBox",
+     QT_TRANSLATE_NOOP("ControlHelp", "How many epochs pass between two updates of the status "
+                                      "boxes and two rows of the error history.")},
+    {"Check1(0)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Ends the run after the maximum number of epochs. With both "
+                                      "methods ticked, whichever comes first ends it.")},
+    {"Check1(1)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Ends the run once every output of every pattern is a hit. "
+                                      "With both methods ticked, whichever comes first ends it.")},
+    {"RepeatableStarts",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "With this ticked, every Start Training draws its starting values and pattern orders from "
+         "the seed below. The same settings then give the same numbers every time.")},
+    {"SeedBox", QT_TRANSLATE_NOOP(
+                    "ControlHelp",
+                    "The seed of repeatable starts: a whole number from 0 to 18446744073709551615. "
+                    "talverwick-batch --seed with the same number gives the same run.")},
+    {"OptionDefaultWts",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Starting weights are drawn between 0 and 0.1, of either sign.")},
+    {"OptionNoDefaultWts",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Opens a page where you set the range and sign of the starting weights.")},
+    {"OptionDefaultBias", QT_TRANSLATE_NOOP("ControlHelp", "Every threshold starts at 0.")},
+    {"OptionNoDefaultBias",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Opens a page where you set the range and sign of the starting thresholds.")},
+    {"OptionFreeze",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "The thresholds keep their starting values; only the weights learn.")},
+    {"OptionNoFreeze",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "The thresholds learn like weights from an input that is always 1.")},
+    {"OptionNotRandom",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Every epoch presents the patterns in the order of the training file.")},
+    {"OptionRandom",
+     QT_TRANSLATE_NOOP("ControlHelp", "Every epoch presents the patterns in a new random order.")},
+    {"StartTraining",
+     QT_TRANSLATE_NOOP("ControlHelp", "Draws new starting weights and thresholds and trains with "
+                                      "these settings. Enter in any box does the same.")},
+    {"Continue",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Trains on from the present weights for the number of epochs in the box.")},
+    {"TestRecall",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Opens the page where you examine the trained network and choose how to go on.")},
+    {"StopTraining",
+     QT_TRANSLATE_NOOP("ControlHelp", "Ends the run after the present epoch. Esc does the same.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Ends the program.")},
+};
+
 } // namespace
 
 Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
@@ -123,6 +204,7 @@ Perceptron::Perceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     CreateRunDisplay();
     SetKeyboardOrder();
     PutDefaultsInPlace();
+    ApplyHelp(this, kHelp);
 }
 
 Perceptron::~Perceptron() = default;
@@ -306,7 +388,6 @@ void Perceptron::CreateRunButtons() {
     Continue = CreateButton("Continue", QStringLiteral("C&ontinue Training"), 1680);
     TestRecall = CreateButton("TestRecall", QStringLiteral("Test &Recall"), 2280);
     StopTraining = CreateButton("StopTraining", QStringLiteral("Stop Training"), 5580);
-    StopTraining->setToolTip(QStringLiteral("Ends the run after the present epoch (Esc)"));
     Command2 = CreateButton("Command2", QStringLiteral("E&xit"), 7020);
     Continue->hide();
     TestRecall->hide();
