@@ -1,5 +1,6 @@
 #include "random_source.h"
 
+#include <charconv>
 #include <chrono>
 
 namespace talverwick {
@@ -40,6 +41,16 @@ std::uint64_t SeededRandomSource::NextSeed() {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t seed = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
 }
 
 } // namespace talverwick

@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "chart_print_document.h"
+#include "control_help.h"
 #include "desktop_seams.h"
 #include "form_frame.h"
 #include "number_forms.h"
@@ -69,6 +70,23 @@ QCategoryAxis* EpochAxis() {
     axis->setMinorGridLineVisible(false);
     return axis;
 }
+
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"SSEgraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "The total sum of squared error after each printout of "
+                                      "training. A falling line means the network is learning.")},
+    {"PrintThisGraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "Prints the graph and copies it to the clipboard.")},
+    {"CloseThisForm", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+    {"SaveTheGraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "Saves the chart as a PNG, SVG or PDF file. The file name's "
+                                      "extension chooses the kind; a caption line names the "
+                                      "training file and the date.")},
+    {"SaveTheData",
+     QT_TRANSLATE_NOOP("ControlHelp", "Saves the plotted history as a CSV file. Each line holds "
+                                      "an epoch and its SSE, with a period as decimal point.")},
+};
 
 } // namespace
 
@@ -130,18 +148,19 @@ PlotSSEdata::PlotSSEdata(TrainerApp& app) : TrainerPage(app, kFrame), columns_(a
         history_.push_back(state.SseHistory[static_cast<std::size_t>(k)]);
     }
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
-    createExplanation();
-    createGraph();
-    createButtons();
+    CreateExplanation();
+    CreateGraph();
+    CreateButtons();
     Frame().ApplyLoadRule();
     PrintThisGraph->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 QChart* PlotSSEdata::Chart() const {
     return SSEgraph->chart();
 }
 
-void PlotSSEdata::createExplanation() {
+void PlotSSEdata::CreateExplanation() {
     Label1 = MakeLabel(
         this, "Label1",
         QStringLiteral("To work with this graph electronically, return to the previous page and "
@@ -153,7 +172,7 @@ void PlotSSEdata::createExplanation() {
     Label1->setFont(ArialFont(8.25));
 }
 
-void PlotSSEdata::createGraph() {
+void PlotSSEdata::CreateGraph() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
@@ -184,15 +203,15 @@ void PlotSSEdata::createGraph() {
     SSEgraph->setBackgroundBrush(Qt::white);
     PlaceInTwips(SSEgraph, 960, 1080, 8535, 6135);
     // Until the chart is laid out, its plot area is at most as wide as the view.
-    showBars(SSEgraph->width());
+    ShowBars(SSEgraph->width());
     connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
-        showBars(static_cast<qsizetype>(std::floor(area.width())));
+        ShowBars(static_cast<qsizetype>(std::floor(area.width())));
     });
 }
 
 // At most one bar per pixel column of the plot area, each the largest SSE of its rows, so no
 // bar is narrower than a pixel and a spike anywhere in the history stays visible.
-void PlotSSEdata::showBars(qsizetype pixelColumns) {
+void PlotSSEdata::ShowBars(qsizetype pixelColumns) {
     const qsizetype bars = columns_.Bars(pixelColumns);
     if (bars == bars_) {
         return;
@@ -216,7 +235,7 @@ void PlotSSEdata::showBars(qsizetype pixelColumns) {
     epochs_->setRange(-0.5, qreal(bars) - 0.5);
 }
 
-void PlotSSEdata::createButtons() {
+void PlotSSEdata::CreateButtons() {
     PrintThisGraph = MakeButton(this, "PrintThisGraph", QStringLiteral("&Print The Graph"), 1440,
                                 7560, 2292, 732);
     CloseThisForm =
@@ -224,14 +243,12 @@ void PlotSSEdata::createButtons() {
     for (QPushButton* button : {PrintThisGraph, CloseThisForm}) {
         button->setFont(ArialFont(12, true));
     }
-    connect(PrintThisGraph, &QPushButton::clicked, this, &PlotSSEdata::printGraph);
+    connect(PrintThisGraph, &QPushButton::clicked, this, &PlotSSEdata::PrintGraph);
     connect(CloseThisForm, &QPushButton::clicked, this, [this] { App().Close(kId); });
     SaveTheGraph = MakeButton(this, "SaveTheGraph", QStringLiteral("Save The &Graph..."), 1440,
                               8340, 2292, 480);
-    SaveTheGraph->setToolTip(QStringLiteral("Saves the chart as a PNG, SVG or PDF file"));
     SaveTheData =
         MakeButton(this, "SaveTheData", QStringLiteral("Save The &Data..."), 6960, 8340, 2292, 480);
-    SaveTheData->setToolTip(QStringLiteral("Saves the plotted history as a CSV file"));
     connect(SaveTheGraph, &QPushButton::clicked, this, &PlotSSEdata::SaveGraph);
     connect(SaveTheData, &QPushButton::clicked, this, &PlotSSEdata::SaveData);
     QWidget::setTabOrder(PrintThisGraph, SaveTheGraph);
@@ -381,7 +398,7 @@ void PlotSSEdata::SaveData() {
 }
 
 // The chart's picture goes to the clipboard, and the chart itself is drawn on the printer.
-void PlotSSEdata::printGraph() {
+void PlotSSEdata::PrintGraph() {
     App().World().clipboard->SetImage(SSEgraph->grab().toImage());
     const ChartPrintDocument document(QStringLiteral("SSE Graph"), *SSEgraph);
     PrintOrSavePdf(App(), this, document, QStringLiteral("sse-graph.pdf"));

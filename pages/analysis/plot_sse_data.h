@@ -73,11 +73,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void createExplanation();
-    void createGraph();
-    void createButtons();
-    void showBars(qsizetype pixelColumns);
-    void printGraph();
+    void CreateExplanation();
+    void CreateGraph();
+    void CreateButtons();
+    void ShowBars(qsizetype pixelColumns);
+    void PrintGraph();
     void SaveGraph();
     void SaveData();
     // Writes `bytes` to `path` atomically; says why when it cannot.

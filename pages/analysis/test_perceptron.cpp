@@ -16,9 +16,11 @@
 
 #include <atomic>
 
+#include "control_help.h"
 #include "desktop_seams.h"
 #include "form_frame.h"
 #include "page_parts.h"
+#include "product.h"
 #include "report_clock.h"
 #include "save_folder.h"
 #include "twips.h"
@@ -85,20 +87,39 @@ bool IsChoosingKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"TestList",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Ways to examine the trained network. Double-click one, or select it and press Enter.")},
+    {"ContinueList",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Ways to go on training. Double-click one, or select it and press Enter.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Ends the program.")},
+    {"CancelWorkbook",
+     QT_TRANSLATE_NOOP("ControlHelp", "Stops writing the spreadsheet. Nothing is left behind and "
+                                      "an earlier file of that name is kept.")},
+    {"FeedBackLabel",
+     QT_TRANSLATE_NOOP("ControlHelp", "Names the spreadsheet file written, or the path and the "
+                                      "reason when it could not be written.")},
+};
+
 } // namespace
 
 TestPerceptron::TestPerceptron(TrainerApp& app) : TrainerPage(app, kFrame) {
     App().State().RecomputeOnActivate = 0;
     setWindowTitle(QStringLiteral("Testing The Perceptron -- Orvane Neural Network Code"));
     setFont(ArialFont(10));
-    createExamineList();
-    createContinueList();
-    createExitAndFeedback();
-    setTabOrder();
+    CreateExamineList();
+    CreateContinueList();
+    CreateExitAndFeedback();
+    SetTabOrder();
     ExcelProgressBar->hide();
     CancelWorkbook->hide();
     Frame().ApplyLoadRule();
     TestList->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 // What the worker thread and the page share: the network as it stood when the user asked,
@@ -124,13 +145,13 @@ bool TestPerceptron::WritingWorkbook() const {
     return workbookThread_ != nullptr;
 }
 
-void TestPerceptron::createExamineList() {
+void TestPerceptron::CreateExamineList() {
     Label5 = MakeLabel(this, "Label5",
                        QStringLiteral("Choose A Method For Examining Network Performance By "
                                       "Double-Clicking One Of The List Items Below:"),
                        kLeft, 360, kWidth, 600);
     Label5->setFont(ArialFont(12, true));
-    TestList = createList("TestList",
+    TestList = CreateList("TestList",
                           {QStringLiteral("Probe Network Responses To Selected Patterns"),
                            QStringLiteral("Save Summary As A Text File"),
                            QStringLiteral("Plot SSE By Sweeps"), kWorkbookEntry},
@@ -139,7 +160,7 @@ void TestPerceptron::createExamineList() {
     Label5->setBuddy(TestList);
 }
 
-void TestPerceptron::createContinueList() {
+void TestPerceptron::CreateContinueList() {
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Or...."), kLeft, 2400 + kBelowTestList, 2000,
                        420);
     Label1->setFont(ArialFont(12, true));
@@ -148,7 +169,7 @@ void TestPerceptron::createContinueList() {
                                       "One Of The List Items Below:"),
                        kLeft, 2940 + kBelowTestList, kWidth, 600);
     Label4->setFont(ArialFont(12, true));
-    ContinueList = createList("ContinueList",
+    ContinueList = CreateList("ContinueList",
                               {QStringLiteral("Reset Weights And Train Again"),
                                QStringLiteral("Keep Current Weights And Continue Training"),
                                QStringLiteral("Train A New Network On A New Problem"),
@@ -158,7 +179,7 @@ void TestPerceptron::createContinueList() {
     Label4->setBuddy(ContinueList);
 }
 
-void TestPerceptron::createExitAndFeedback() {
+void TestPerceptron::CreateExitAndFeedback() {
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -167,7 +188,7 @@ void TestPerceptron::createExitAndFeedback() {
     Command2 = MakeButton(this, "Command2", QStringLiteral("&Exit Program"), 4080,
                           5760 + kBelowTestList, 2835, 600);
     Command2->setFont(ArialFont(12, true));
-    connect(Command2, &QPushButton::clicked, this, &TestPerceptron::exitProgram);
+    connect(Command2, &QPushButton::clicked, this, &TestPerceptron::ExitClicked);
     FeedBackLabel =
         MakeLabel(this, "FeedBackLabel", QString(), kLeft, 6600 + kBelowTestList, kWidth, 420);
     FeedBackLabel->setAccessibleName(QStringLiteral("Feedback"));
@@ -190,13 +211,13 @@ void TestPerceptron::createExitAndFeedback() {
     MakeNoticeLabel(this, kLeft, 8280, kWidth, 360);
 }
 
-void TestPerceptron::setTabOrder() {
+void TestPerceptron::SetTabOrder() {
     QWidget::setTabOrder(TestList, ContinueList);
     QWidget::setTabOrder(ContinueList, Command2);
     QWidget::setTabOrder(Command2, CancelWorkbook);
 }
 
-QListWidget* TestPerceptron::createList(const char* name, const QStringList& entries, int top,
+QListWidget* TestPerceptron::CreateList(const char* name, const QStringList& entries, int top,
                                         int height) {
     auto* list = new QListWidget(this);
     list->setObjectName(QString::fromLatin1(name));
@@ -236,14 +257,14 @@ bool TestPerceptron::eventFilter(QObject* watched, QEvent* event) {
         list->setCurrentRow(list->currentRow(), QItemSelectionModel::ClearAndSelect);
     }
     if (list == TestList) {
-        testListChosen();
+        TestListChosen();
     } else {
-        continueListChosen();
+        ContinueListChosen();
     }
     return true;
 }
 
-bool TestPerceptron::warnIfNothingSelected(const QListWidget* list) {
+bool TestPerceptron::WarnIfNothingSelected(const QListWidget* list) {
     if (SelectedRow(list) >= 0) {
         return false;
     }
@@ -252,8 +273,8 @@ bool TestPerceptron::warnIfNothingSelected(const QListWidget* list) {
     return true;
 }
 
-void TestPerceptron::testListChosen() {
-    if (warnIfNothingSelected(TestList)) {
+void TestPerceptron::TestListChosen() {
+    if (WarnIfNothingSelected(TestList)) {
         return;
     }
     switch (SelectedRow(TestList)) {
@@ -274,29 +295,29 @@ void TestPerceptron::testListChosen() {
     }
 }
 
-void TestPerceptron::continueListChosen() {
-    if (warnIfNothingSelected(ContinueList)) {
+void TestPerceptron::ContinueListChosen() {
+    if (WarnIfNothingSelected(ContinueList)) {
         return;
     }
     switch (SelectedRow(ContinueList)) {
     case kResetWeights:
-        resetWeightsAndTrainAgain();
+        ResetWeightsAndTrainAgain();
         break;
     case kKeepWeights:
-        keepWeightsAndContinue();
+        KeepWeightsAndContinue();
         break;
     case kNewProblem:
-        trainNewNetworkOnNewProblem();
+        TrainNewNetworkOnNewProblem();
         break;
     case kTestNewProblem:
-        testOnNewProblem();
+        TestOnNewProblem();
         break;
     default:
         break;
     }
 }
 
-void TestPerceptron::resetWeightsAndTrainAgain() {
+void TestPerceptron::ResetWeightsAndTrainAgain() {
     App().State().NewRunFlag = 1;
     App().Open(PageId::Perceptron);
     App().Close(kId);
@@ -305,7 +326,7 @@ void TestPerceptron::resetWeightsAndTrainAgain() {
 // The setup page acts on RecomputeOnActivate when it next becomes active. Should it have been
 // closed meanwhile, it is opened again (keeping the network, since NewRunFlag is 0) rather
 // than letting the program end with the trained network lost.
-void TestPerceptron::keepWeightsAndContinue() {
+void TestPerceptron::KeepWeightsAndContinue() {
     App().State().NewRunFlag = 0;
     App().State().RecomputeOnActivate = 1;
     if (App().Find(PageId::Perceptron) == nullptr) {
@@ -314,18 +335,33 @@ void TestPerceptron::keepWeightsAndContinue() {
     App().Close(kId);
 }
 
-void TestPerceptron::trainNewNetworkOnNewProblem() {
+// The settings of the present network may go with the student to the new file; the default
+// answer is No, which starts the new file from the defaults.
+void TestPerceptron::TrainNewNetworkOnNewProblem() {
+    App().Carried.reset();
+    const NetworkState& state = App().State();
+    if (App().Setup.LastRunBoxes &&
+        App().Message(this, {MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No,
+                             QString::fromLatin1(kProgramTitle),
+                             QStringLiteral("Keep the present settings (learning rule, rate, "
+                                            "hit criterion, epochs, printouts, ending, pattern "
+                                            "order and start ranges) for the new problem?")}) ==
+            MessageAnswer::Yes) {
+        App().Carried =
+            CarriedSettings{state.LearningRule, *App().Setup.LastRunBoxes, state.RandomizeOrder,
+                            WeightStartOf(state), ThresholdStartOf(state)};
+    }
     App().Open(PageId::LoadFile);
     App().Close(PageId::Perceptron);
     App().Close(kId);
 }
 
-void TestPerceptron::testOnNewProblem() {
+void TestPerceptron::TestOnNewProblem() {
     App().State().NewRunFlag = 0;
     App().Open(PageId::Generalize);
 }
 
-void TestPerceptron::exitProgram() {
+void TestPerceptron::ExitClicked() {
     App().Close(PageId::Perceptron);
     App().Close(kId);
 }

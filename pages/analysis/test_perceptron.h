@@ -35,20 +35,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createExamineList();
-    void createContinueList();
-    void createExitAndFeedback();
-    void setTabOrder();
-    QListWidget* createList(const char* name, const QStringList& entries, int top, int height);
+    void CreateExamineList();
+    void CreateContinueList();
+    void CreateExitAndFeedback();
+    void SetTabOrder();
+    QListWidget* CreateList(const char* name, const QStringList& entries, int top, int height);
 
-    void testListChosen();
-    void continueListChosen();
-    bool warnIfNothingSelected(const QListWidget* list);
-    void resetWeightsAndTrainAgain();
-    void keepWeightsAndContinue();
-    void trainNewNetworkOnNewProblem();
-    void testOnNewProblem();
-    void exitProgram();
+    void TestListChosen();
+    void ContinueListChosen();
+    bool WarnIfNothingSelected(const QListWidget* list);
+    void ResetWeightsAndTrainAgain();
+    void KeepWeightsAndContinue();
+    void TrainNewNetworkOnNewProblem();
+    void TestOnNewProblem();
+    void ExitClicked();
 
     // The results workbook: asks where, then writes a snapshot of the network in a worker
     // thread while ExcelProgressBar shows how far it got and CancelWorkbook can stop it.

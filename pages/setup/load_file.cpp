@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "authors_notice.h"
+#include "control_help.h"
 #include "file_browser.h"
 #include "file_information.h"
 #include "file_lists.h"
@@ -30,19 +31,47 @@ constexpr int kInfoBoxWidth = 2400;
 constexpr int kInfoWidth = kInfoBoxLeft + kInfoBoxWidth - kInfoLeft;
 constexpr int kRowHeight = 345;
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"Drive1",
+     QT_TRANSLATE_NOOP("ControlHelp", "Chooses the drive or place whose folders are listed below. "
+                                      "The installed examples are offered here too.")},
+    {"Dir1",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Lists the folders of the chosen drive. Double-click a folder to open it.")},
+    {"File1", QT_TRANSLATE_NOOP("ControlHelp",
+                                "Lists the training files (.net) of the open folder. Double-click "
+                                "a file, or select it and press Enter, to read it.")},
+    {"NextPage",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Goes on to the page where the learning rule and the training settings are "
+                       "chosen. It shows once a training file has been read.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Ends the program.")},
+    {"OutputText(0)", QT_TRANSLATE_NOOP("ControlHelp", "The name of the training file read.")},
+    {"OutputText(1)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "The number of output units of the network, from the training file.")},
+    {"OutputText(2)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "The number of input units of the network, from the training file.")},
+    {"OutputText(3)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of patterns in the training file.")},
+};
+
 } // namespace
 
 LoadFile::LoadFile(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Perceptron -- Load File -- Orvane Neural Net Code"));
-    createTitles();
-    createFileLists();
-    createInformationRows();
-    createButtons();
-    setKeyboardOrder();
+    CreateTitles();
+    CreateFileLists();
+    CreateInformationRows();
+    CreateButtons();
+    SetKeyboardOrder();
     Frame().ApplyLoadRule();
+    ApplyHelp(this, kHelp);
 }
 
-void LoadFile::createTitles() {
+void LoadFile::CreateTitles() {
     const int width = kFrame.ClientWidth() - 2 * kListLeft;
     Label1 = new QLabel(QStringLiteral("Orvane Perceptron Program 2003 Edition"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -63,7 +92,7 @@ void LoadFile::createTitles() {
     PlaceInTwips(Label3, kListLeft, 8280, width, 300);
 }
 
-void LoadFile::createFileLists() {
+void LoadFile::CreateFileLists() {
     auto* browser = new FileBrowser(App(), this,
                                     {"Drive1", "Dir1", "File1", "*.net", "Training files",
                                      kListLeft, kListWidth, 1440, 360, 1920, 2880, 4920, 3120});
@@ -75,10 +104,10 @@ void LoadFile::createFileLists() {
             QStringLiteral("Examples (%1)").arg(QDir::toNativeSeparators(App().ExamplesFolder)),
             App().ExamplesFolder);
     }
-    connect(File1, &FileList::fileDoubleClicked, this, &LoadFile::readFile);
+    connect(File1, &FileList::FileDoubleClicked, this, &LoadFile::ReadFile);
 }
 
-void LoadFile::createInformationRows() {
+void LoadFile::CreateInformationRows() {
     CreateFileInformation(this, QStringLiteral("Training File Information"),
                           {kInfoLeft, 1440, kInfoWidth, 1920, kInfoLabelWidth, kInfoBoxLeft,
                            kInfoBoxWidth, kRowHeight},
@@ -88,7 +117,7 @@ void LoadFile::createInformationRows() {
     }
 }
 
-void LoadFile::createButtons() {
+void LoadFile::CreateButtons() {
     NextPage = new QPushButton(QStringLiteral("&Go To Next Page To Set Training Parameters"), this);
     NextPage->setObjectName(QStringLiteral("NextPage"));
     PlaceInTwips(NextPage, kInfoLeft, 4080, kInfoWidth, 600);
@@ -99,11 +128,11 @@ void LoadFile::createButtons() {
     for (QPushButton* button : {NextPage, Command2}) {
         button->setAutoDefault(true); // Enter presses the button that has the focus
     }
-    connect(NextPage, &QPushButton::clicked, this, &LoadFile::goToNextPage);
+    connect(NextPage, &QPushButton::clicked, this, &LoadFile::GoToNextPage);
     connect(Command2, &QPushButton::clicked, this, [this] { App().ExitProgram(); });
 }
 
-void LoadFile::setKeyboardOrder() {
+void LoadFile::SetKeyboardOrder() {
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);
     setTabOrder(File1, NextPage);
@@ -118,16 +147,16 @@ void LoadFile::OpenFile(const QString& path) {
         Drive1->SetDriveOf(Dir1->Path());
         File1->SelectFile(file.fileName());
     }
-    readPath(file.absoluteFilePath(), file.fileName());
+    ReadPath(file.absoluteFilePath(), file.fileName());
 }
 
-void LoadFile::readFile(const QString& name) {
-    readPath(File1->Path() + QChar('/') + name, name);
+void LoadFile::ReadFile(const QString& name) {
+    ReadPath(File1->Path() + QChar('/') + name, name);
 }
 
 // Reads the file at `path`, called `name` on the page. A refused file leaves the training set,
 // its name and the rows describing it as they were.
-void LoadFile::readPath(const QString& path, const QString& name) {
+void LoadFile::ReadPath(const QString& path, const QString& name) {
     if (const std::optional<ReadError> error =
             ReadTrainingFile(App().State(), QFile::encodeName(path).toStdString())) {
         MessageRequest request;
@@ -138,17 +167,18 @@ void LoadFile::readPath(const QString& path, const QString& name) {
         return;
     }
     App().State().TrainingFileName = name.toStdString();
-    showShape();
+    App().CloseAnalysisPages();
+    ShowShape();
 }
 
-void LoadFile::showShape() {
+void LoadFile::ShowShape() {
     const NetworkState& state = App().State();
     ShowFileInformation(Label8, OutputText, QString::fromStdString(state.TrainingFileName),
                         state.NumOutputs, state.NumInputs, state.NumPatterns);
     NextPage->show();
 }
 
-void LoadFile::goToNextPage() {
+void LoadFile::GoToNextPage() {
     App().State().NewRunFlag = 1;
     App().Open(PageId::Perceptron);
     App().ClosePage(this);

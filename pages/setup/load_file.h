@@ -33,16 +33,16 @@ public:
     void OpenFile(const QString& path);
 
 private:
-    void createTitles();
-    void createFileLists();
-    void createInformationRows();
-    void createButtons();
-    void setKeyboardOrder();
+    void CreateTitles();
+    void CreateFileLists();
+    void CreateInformationRows();
+    void CreateButtons();
+    void SetKeyboardOrder();
 
-    void readFile(const QString& name);
-    void readPath(const QString& path, const QString& name);
-    void showShape();
-    void goToNextPage();
+    void ReadFile(const QString& name);
+    void ReadPath(const QString& path, const QString& name);
+    void ShowShape();
+    void GoToNextPage();
 
     QLabel* Label1 = nullptr;
     QLabel* FileLabel = nullptr;

@@ -61,6 +61,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ChooseContinueEntry(kResetWeights));
         ASSERT_NO_FATAL_FAILURE(TrainAndOpenHub("StartTraining"));
         ASSERT_NO_FATAL_FAILURE(ChooseContinueEntry(kNewProblem));
+        ASSERT_EQ(messages_->shown.size(), 1U); // keep the settings? No, the default answer
+        messages_->shown.clear();
         ASSERT_TRUE(IsOpen(PageId::LoadFile));
         ASSERT_EQ(App().OpenPages().size(), 1U);
         ForgetWhatTheDoublesKept();

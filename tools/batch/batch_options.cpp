@@ -10,6 +10,7 @@
 
 #include "box_numbers.h"
 #include "learning_rules.h"
+#include "random_source.h"
 
 namespace talverwick {
 
@@ -105,14 +106,11 @@ StartRange RangeValue(const std::string& option, const std::string& text) {
 }
 
 std::uint64_t SeedValue(const std::string& option, const std::string& text) {
-    std::uint64_t seed = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        throw OptionError(option + " " + Quoted(text) +
-                          " is not a whole number from 0 to 18446744073709551615");
+    if (const std::optional<std::uint64_t> seed = ParseSeed(text)) {
+        return *seed;
     }
-    return seed;
+    throw OptionError(option + " " + Quoted(text) +
+                      " is not a whole number from 0 to 18446744073709551615");
 }
 
 // A comma-separated list of section indexes 0..6, or an empty text for none.
