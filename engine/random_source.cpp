@@ -91,4 +91,14 @@ std::uint64_t SeededRandomSource::NextSeed() {
     return z ^ (z >> 31);
 }
 
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+    std::uint64_t seed = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
 } // namespace talverwick

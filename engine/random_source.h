@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -69,5 +70,8 @@ private:
     std::uint64_t seed_;
     std::uint64_t reseeds_ = 0;
 };
+
+// A seed written as a whole number from 0 to 18446744073709551615 (digits only), or nothing.
+std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
 } // namespace talverwick

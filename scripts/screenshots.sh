@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Refreshes the README's pictures docs/load-page.png and docs/setup-page.png. A small program
+# Refreshes the README's pictures docs/load-page.png, docs/setup-page.png and docs/guide.png. A small program
 # drives the real pages as a student would (double-clicks examples/and.net, goes on, starts
 # training with the defaults) on a virtual display and saves each page.
 set -euo pipefail

@@ -12,10 +12,18 @@ void QtClipboard::SetImage(const QImage& image) {
 
 std::optional<QString> QtSaveFileChooser::ChoosePdfFile(QWidget* parent, const QString& title,
                                                         const QString& suggestedPath) {
-    QFileDialog dialog(parent, title, suggestedPath, QStringLiteral("PDF files (*.pdf)"));
+    return ChooseSaveFile(parent, title, suggestedPath, QStringLiteral("PDF files (*.pdf)"),
+                          QStringLiteral("pdf"));
+}
+
+std::optional<QString> QtSaveFileChooser::ChooseSaveFile(QWidget* parent, const QString& title,
+                                                         const QString& suggestedPath,
+                                                         const QString& filters,
+                                                         const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, suggestedPath, filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDefaultSuffix(defaultSuffix);
     dialog.selectFile(suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

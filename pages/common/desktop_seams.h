@@ -30,6 +30,14 @@ public:
     // user cancels. Asking before overwriting an existing file is part of the choice.
     virtual std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
                                                  const QString& suggestedPath) = 0;
+    // Asks for the path of a file to write, of the kinds `filters` lists ("Excel workbooks
+    // (*.xlsx)", several separated by ";;"); a name typed without an extension gets
+    // `defaultSuffix`.
+    // Nothing when the user cancels; asking before overwriting is part of the choice.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
+                                                  const QString& suggestedPath,
+                                                  const QString& filters,
+                                                  const QString& defaultSuffix) = 0;
 };
 
 // Where a network file is saved to or opened from.
@@ -51,11 +59,15 @@ public:
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder) override;
 };
 
-// A save-file dialog for "*.pdf" files that adds ".pdf" to a name typed without it.
+// A save-file dialog: for "*.pdf" files, adding ".pdf" to a name typed without it, or for the
+// kinds of file the caller names.
 class QtSaveFileChooser final : public SaveFileChooser {
 public:
     std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
                                          const QString& suggestedPath) override;
+    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
+                                          const QString& suggestedPath, const QString& filters,
+                                          const QString& defaultSuffix) override;
 };
 
 } // namespace talverwick

@@ -38,17 +38,17 @@ public:
     void OpenNetworkFile(const QString& path);
 
 private:
-    void createTitles();
-    void createFileLists();
-    void createInformationRows();
-    void createButtons();
-    void setKeyboardOrder();
+    void CreateTitles();
+    void CreateFileLists();
+    void CreateInformationRows();
+    void CreateButtons();
+    void SetKeyboardOrder();
 
-    void readFile(const QString& name);
-    void readPath(const QString& path, const QString& name);
-    void showShape();
-    void goToNextPage();
-    void chooseNetworkFile();
+    void ReadFile(const QString& name);
+    void ReadPath(const QString& path, const QString& name);
+    void ShowShape();
+    void GoToNextPage();
+    void ChooseNetworkFile();
 
     QLabel* Label1 = nullptr;
     QLabel* FileLabel = nullptr;

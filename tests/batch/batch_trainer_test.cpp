@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "workbook_reader.h"
+
 namespace talverwick {
 namespace {
 
@@ -125,6 +127,7 @@ TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
         {{kAnd, "--version=1"}, "option --version takes no value"},
         {{kAnd, kXor}, "unexpected argument \"" + kXor + "\": give one training file only"},
         {{kAnd, "--sections", "1,2"}, "--sections needs --report FILE"},
+        {{kAnd, "--workbook", ""}, "--workbook needs a file name"},
         {{kAnd, "--report", "r.txt", "--sections", "1,7"},
          "--sections \"1,7\" must list section numbers from 0 to 6, for example 1,2,3,4"},
         {{kAnd, "--rate", "-1"}, "Learning Rate: Learning rate cannot be negative"},
@@ -168,6 +171,54 @@ TEST(BatchTrainer, Report_WritesTheChosenSectionsOrFailsKeepingNothing) {
         << failed.err;
 }
 #endif
+
+TEST(BatchTrainer, Workbook_HoldsThePrintedWeightsOrFailsWithTheReason) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("batch-workbook-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "and.xlsx").string();
+    const BatchResult run = Batch({kAnd, "--rule", "Gradient", "--seed", "3", "--epochs", "50",
+                                   "--print-weights", "--workbook", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const testing::ReadBook book = testing::ReadWorkbook(path);
+    ASSERT_EQ(book.Error, "");
+    const testing::ReadSheet* weights = book.Sheet("Weights");
+    ASSERT_NE(weights, nullptr);
+    // Each printed "weight i j w" and "threshold j t" line against the sheet's cell.
+    std::istringstream lines(run.out);
+    std::string word;
+    int checked = 0;
+    while (lines >> word) {
+        if (word != "weight" && word != "threshold") {
+            continue;
+        }
+        long i = 0;
+        long j = 0;
+        std::string value;
+        if (word == "weight") {
+            lines >> i >> j >> value;
+        } else {
+            lines >> j >> value;
+            i = 3; // the threshold column follows the two inputs
+        }
+        const testing::ReadCell* cell = weights->At(j + 1, i + 1);
+        ASSERT_TRUE(cell != nullptr && cell->IsNumber) << word << " " << i << " " << j;
+        EXPECT_EQ(testing::Digits16(cell->Number), testing::Digits16(std::stod(value)));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+
+    // A failed write: exit 1 and one line naming the file and the system's reason.
+    const std::string missing = (folder / "no-folder" / "kept.xlsx").string();
+    const BatchResult failed = Batch({kAnd, "--workbook", missing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "talverwick-batch: the workbook cannot be written: " + missing +
+                              ": No such file or directory\n")
+        << failed.err;
+    fs::remove_all(folder);
+}
 
 TEST(BatchTrainer, OrvaneWithoutRate_UsesTheRateThePageOffers) {
     // With rate 0.10 and a criterion no output can meet, the run ends at the maximum.

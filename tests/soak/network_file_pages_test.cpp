@@ -120,7 +120,7 @@ TEST_P(NetworkFilePagesTest, SavedOpenedAndContinuedEqualsContinuedInOneSession)
     Settle();
     messages_->answers = {MessageAnswer::DontSave};
     ChooseContinueEntry("Train A New Network On A New Problem");
-    ASSERT_EQ(messages_->shown.size(), 1U);
+    ASSERT_EQ(messages_->shown.size(), 2U); // save first? and keep the settings?
     ASSERT_TRUE(IsOpen(PageId::LoadFile));
     networkFiles_->openAnswers = {path};
     Click(Find<QPushButton>(PageId::LoadFile, "OpenNetwork"));
@@ -280,7 +280,7 @@ TEST_F(UnsavedWorkTest, SavedNetwork_NoQuestionOnNewProblemAndADoubleClickOpensI
     Click(Find<QPushButton>(PageId::Perceptron, "TestRecall"));
     Settle();
     EXPECT_TRUE(IsOpen(PageId::TestPerceptron));
-    EXPECT_TRUE(MessageTexts().isEmpty());
+    EXPECT_EQ(MessageTexts().size(), 1); // only whether the settings go to the new problem
 }
 
 TEST_F(UnsavedWorkTest, SaveThatFails_NamesThePathAndTheReasonAndKeepsAskingLater) {

@@ -8,7 +8,16 @@ namespace talverwick {
 
 std::optional<QString> ScriptedSaveFileChooser::ChoosePdfFile(QWidget*, const QString& title,
                                                               const QString& suggestedPath) {
-    asked.push_back({title, suggestedPath});
+    asked.push_back({title, suggestedPath, {}});
+    const std::size_t index = asked.size() - 1;
+    return index < answers.size() ? answers[index] : std::nullopt;
+}
+
+std::optional<QString> ScriptedSaveFileChooser::ChooseSaveFile(QWidget*, const QString& title,
+                                                               const QString& suggestedPath,
+                                                               const QString& filters,
+                                                               const QString&) {
+    asked.push_back({title, suggestedPath, filters});
     const std::size_t index = asked.size() - 1;
     return index < answers.size() ? answers[index] : std::nullopt;
 }

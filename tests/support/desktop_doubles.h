@@ -24,9 +24,13 @@ class ScriptedSaveFileChooser final : public SaveFileChooser {
 public:
     std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
                                          const QString& suggestedPath) override;
+    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
+                                          const QString& suggestedPath, const QString& filters,
+                                          const QString& defaultSuffix) override;
     struct Question {
         QString title;
         QString suggestedPath;
+        QString filters; // empty for a PDF file
     };
     std::vector<Question> asked;
     std::vector<std::optional<QString>> answers;

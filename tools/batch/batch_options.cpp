@@ -10,6 +10,7 @@
 
 #include "box_numbers.h"
 #include "learning_rules.h"
+#include "random_source.h"
 
 namespace talverwick {
 
@@ -105,14 +106,11 @@ StartRange RangeValue(const std::string& option, const std::string& text) {
 }
 
 std::uint64_t SeedValue(const std::string& option, const std::string& text) {
-    std::uint64_t seed = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        throw OptionError(option + " " + Quoted(text) +
-                          " is not a whole number from 0 to 18446744073709551615");
+    if (const std::optional<std::uint64_t> seed = ParseSeed(text)) {
+        return *seed;
     }
-    return seed;
+    throw OptionError(option + " " + Quoted(text) +
+                      " is not a whole number from 0 to 18446744073709551615");
 }
 
 // A comma-separated list of section indexes 0..6, or an empty text for none.
@@ -180,15 +178,21 @@ void ApplyValue(BatchOptions& options, const std::string& option, const std::str
             throw OptionError(option + " needs a file name");
         }
         (option == "--save-network" ? options.SaveNetworkPath : options.LoadNetworkPath) = value;
+    } else if (option == "--workbook") {
+        if (value.empty()) {
+            throw OptionError("--workbook needs a file name");
+        }
+        options.WorkbookPath = value;
     }
     options.Given.insert(option);
 }
 
 bool TakesValue(const std::string& option) {
     static const char* const kValued[] = {
-        "--rule",  "--rate",   "--criterion",  "--epochs",       "--printout",
-        "--until", "--order",  "--thresholds", "--weight-start", "--threshold-start",
-        "--seed",  "--report", "--sections",   "--save-network", "--load-network"};
+        "--rule",    "--rate",   "--criterion",  "--epochs",       "--printout",
+        "--until",   "--order",  "--thresholds", "--weight-start", "--threshold-start",
+        "--seed",    "--report", "--sections",   "--save-network", "--load-network",
+        "--workbook"};
     for (const char* name : kValued) {
         if (option == name) {
             return true;
@@ -355,6 +359,10 @@ Options (the defaults are those of the training setup page):
                                   errors, 4 connection weights, 5 output patterns,
                                   6 SSE as a function of sweeps; an empty LIST writes the
                                   header only
+  --workbook PATH                 after the run, write the results workbook (.xlsx: sheets
+                                  Summary, Weights, Patterns and SSE History with its
+                                  chart) to PATH; exit status 1 when it cannot be written,
+                                  the earlier file of that name left as it was
 
 Numbers are written with a period as decimal point; an option's value may also be
 given as --option=VALUE.

@@ -33,6 +33,7 @@ struct BatchOptions {
     std::string SaveNetworkPath; // --save-network: where to save the trained network; empty: not
     std::string LoadNetworkPath; // --load-network: the saved network to continue; empty: none
     std::set<std::string> Given; // the options that take a value and were given
+    std::string WorkbookPath;    // --workbook: where to write the results workbook; empty: none
 };
 
 // The options, or the one-line reason why the command line is refused.

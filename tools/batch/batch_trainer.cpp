@@ -1,6 +1,7 @@
 #include "batch_trainer.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "bare_name.h"
@@ -10,6 +11,7 @@
 #include "random_source.h"
 #include "random_start.h"
 #include "training_file.h"
+#include "workbook_writer.h"
 
 #ifdef TALVERWICK_BATCH_REPORT
 #include <QSaveFile>
@@ -68,6 +70,26 @@ bool WriteReportFile(NetworkState& state, const BatchOptions& options, std::ostr
     err << "talverwick-batch: this build has no report writer; " << options.ReportPath
         << " was not written\n";
 #endif
+    return false;
+}
+
+// The local date and time, as the workbook's Summary gives it.
+std::string NowText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Writes the results workbook atomically: a failure leaves any earlier file as it was.
+bool WriteWorkbookFile(NetworkState& state, const BatchOptions& options, std::ostream& err) {
+    const WorkbookResult result = WriteWorkbook(state, options.WorkbookPath, NowText());
+    if (result.Outcome == WorkbookOutcome::Written) {
+        return true;
+    }
+    err << "talverwick-batch: the workbook cannot be written: " << result.Error << '\n';
     return false;
 }
 
@@ -168,6 +190,9 @@ int Train(const BatchOptions& options, std::ostream& out, std::ostream& err,
         return kBatchReportFailed;
     }
     if (!options.ReportPath.empty() && !WriteReportFile(state, options, err)) {
+        return kBatchReportFailed;
+    }
+    if (!options.WorkbookPath.empty() && !WriteWorkbookFile(state, options, err)) {
         return kBatchReportFailed;
     }
     if (stop != 0) {
