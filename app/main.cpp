@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     talverwick::RegisterSetupPages(app);
     talverwick::RegisterAnalysisPages(app);
     talverwick::RegisterNetworkView(app);
-    QObject::connect(&app, &talverwick::TrainerApp::lastPageClosed, &application,
+    QObject::connect(&app, &talverwick::TrainerApp::LastPageClosed, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     auto* load = app.Open<talverwick::LoadFile>();
     if (!file->isEmpty()) {

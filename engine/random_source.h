@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace talverwick {
 
@@ -15,13 +18,28 @@ public:
     virtual void Reseed() = 0;
     // The next value in [0, 1).
     virtual float Next() = 0;
+    // The generator's whole state as one line of text, so that a saved network continues
+    // the very same sequence when it is opened again. Empty when the generator cannot tell it.
+    virtual std::string StateText() const { return {}; }
+    // Puts back a state that StateText gave. False, and nothing changed, when `text` is not
+    // such a state.
+    virtual bool RestoreStateText(std::string_view text) {
+        (void)text;
+        return false;
+    }
 };
+
+// True when `text` is a state a MersenneRandomSource gives and takes: 313 whole numbers
+// separated by single blanks, the last (the position in the state) at most 312.
+bool IsMersenneStateText(std::string_view text);
 
 // A 64-bit Mersenne twister; its seeds come from `NextSeed`.
 class MersenneRandomSource : public RandomSource {
 public:
     void Reseed() override;
     float Next() override;
+    std::string StateText() const override;
+    bool RestoreStateText(std::string_view text) override;
 
 protected:
     explicit MersenneRandomSource(std::uint64_t seed) : engine_(seed) {}
@@ -52,5 +70,8 @@ private:
     std::uint64_t seed_;
     std::uint64_t reseeds_ = 0;
 };
+
+// A seed written as a whole number from 0 to 18446744073709551615 (digits only), or nothing.
+std::optional<std::uint64_t> ParseSeed(std::string_view text);
 
 } // namespace talverwick

@@ -4,22 +4,17 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <locale.h>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "bare_name.h"
 #include "counted.h"
+#include "reader_platform.h"
 
 namespace talverwick {
 namespace {
@@ -75,11 +70,7 @@ class FileSource final : public ByteSource {
 public:
     explicit FileSource(std::FILE* file) : file_(file) {}
     std::size_t Read(char* buffer, std::size_t size) override {
-        const std::size_t n = std::fread(buffer, 1, size, file_);
-        if (n < size && std::ferror(file_)) {
-            failed = true;
-        }
-        return n;
+        return ReadChunk(file_, buffer, size, failed);
     }
 
 private:
@@ -135,8 +126,9 @@ class ItemScanner {
 public:
     enum class Status { Item, End, EmptyItem, TooLong, ReadFailed };
 
-    ItemScanner(ByteSource& source, std::size_t chunkSize)
-        : source_(source), chunk_(chunkSize), buffer_(chunkSize + kMaxItemLength + 1) {}
+    ItemScanner(ByteSource& source, std::size_t chunkSize, std::int64_t firstLine = 1)
+        : source_(source), chunk_(chunkSize), buffer_(chunkSize + kMaxItemLength + 1),
+          line_(firstLine), itemLine_(firstLine) {}
 
     // The next item; `item` stays valid until the next call.
     Status Next(std::string_view& item) {
@@ -269,11 +261,8 @@ enum class NumberStatus { Ok, NotANumber, NotFinite };
 // Out-of-range texts are resolved with the C library in the C locale: overflow is refused,
 // underflow gives the nearest representable value.
 NumberStatus ParseOutOfRange(std::string_view text, double& value) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const std::string copy(text);
-    char* end = nullptr;
-    const double v = strtod_l(copy.c_str(), &end, cLocale);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(v)) {
+    double v = 0.0;
+    if (!ConvertInCLocale(std::string(text), v) || !std::isfinite(v)) {
         return NumberStatus::NotFinite;
     }
     value = v;
@@ -420,30 +409,11 @@ private:
     std::int64_t items_ = 0;
 };
 
-// Asks the kernel to back a large table with huge pages before it is first touched: far
-// fewer page faults while reading, and far fewer TLB misses when an epoch visits the patterns
-// in random order. Only a hint; the table works the same without it.
-void PreferHugePages(Table2D<double>& table) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(table.Row(0));
-    const auto end = reinterpret_cast<std::uintptr_t>(table.Row(table.Rows()) + table.Stride());
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = end / page * page;
-    if (page > 0 && last > first && last - first >= kWorthIt) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#else
-    (void)table;
-#endif
-}
-
 // A table (0..rows, 0..cols) whose row 0, column 0 and padding are zero; the reader writes
 // columns 1..cols of each row. Memory is touched only as the rows are filled.
 Table2D<double> MakeTable(std::int32_t rows, std::int32_t cols) {
     Table2D<double> table(rows, cols, Table2D<double>::Uninitialised{});
-    PreferHugePages(table);
+    PreferHugePages(table.Row(0), table.Row(table.Rows()) + table.Stride());
     std::fill(table.Row(0), table.Row(0) + table.Stride(), 0.0);
     return table;
 }
@@ -536,26 +506,19 @@ std::int64_t SizeWithoutBom(std::string_view text) {
     return static_cast<std::int64_t>(text.size()) - (bom ? 3 : 0);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Opens a regular file for reading and tells its size.
-std::optional<ReadError> OpenRegularFile(const std::string& path, FilePtr& file,
-                                         std::int64_t& size) {
-    const std::string name = BareName(path);
-    file.reset(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return ReadError{name + ": the file cannot be opened (" + std::strerror(errno) + ").", 0,
-                         0};
+std::optional<ReadError> OpenTrainingFile(const std::string& path, InputFile& file,
+                                          std::int64_t& size) {
+    std::string reason;
+    switch (OpenRegularFile(path, file, size, reason)) {
+    case OpenOutcome::Opened:
+        return std::nullopt;
+    case OpenOutcome::CannotOpen:
+        return ReadError{BareName(path) + ": the file cannot be opened (" + reason + ").", 0, 0};
+    case OpenOutcome::NotRegular:
+        break;
     }
-    struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return ReadError{name + ": this is not a regular file.", 0, 0};
-    }
-    size = static_cast<std::int64_t>(info.st_size);
-    return std::nullopt;
+    return ReadError{BareName(path) + ": this is not a regular file.", 0, 0};
 }
 
 } // namespace
@@ -568,9 +531,9 @@ std::optional<ReadError> ParseTrainingSet(std::string_view text, std::string_vie
 }
 
 std::optional<ReadError> ReadTrainingFile(NetworkState& state, const std::string& path) {
-    FilePtr file;
+    InputFile file;
     std::int64_t size = 0;
-    if (auto error = OpenRegularFile(path, file, size)) {
+    if (auto error = OpenTrainingFile(path, file, size)) {
         return error;
     }
     FileSource source(file.get());
@@ -583,6 +546,42 @@ std::optional<ReadError> ReadTrainingFile(NetworkState& state, const std::string
     return std::nullopt;
 }
 
+std::optional<ReadError> ReadTrainingSetSection(std::FILE* file, std::string_view fileName,
+                                                std::int64_t bytes, std::int64_t firstLine,
+                                                std::string_view closingWord, TrainingSet& set) {
+    FileSource source(file);
+    // No larger than what is left: a short section costs memory in proportion to it.
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 1, std::int64_t{kChunkSize}));
+    ItemScanner scanner(source, chunk, firstLine);
+    if (auto error = ReadTrainingSet(scanner, fileName, bytes, set)) {
+        return error;
+    }
+    std::string_view item;
+    const ItemScanner::Status status = scanner.Next(item);
+    if (status == ItemScanner::Status::ReadFailed) {
+        return ReadError{std::string(fileName) + ": the file could not be read to its end (" +
+                             std::strerror(EIO) + ").",
+                         scanner.Line(), 0};
+    }
+    if (status != ItemScanner::Status::Item || item != closingWord) {
+        const std::string found = status == ItemScanner::Status::End
+                                      ? std::string("the file ends there")
+                                      : Quoted(item) + " follows";
+        return ReadError{std::string(fileName) + ", line " + std::to_string(scanner.ItemLine()) +
+                             ": the line \"" + std::string(closingWord) +
+                             "\" must follow the training set, but " + found +
+                             " (the file is cut short or has extra numbers).",
+                         scanner.ItemLine(), 0};
+    }
+    if (scanner.Next(item) != ItemScanner::Status::End) {
+        return ReadError{std::string(fileName) + ", line " + std::to_string(scanner.ItemLine()) +
+                             ": nothing may follow the line \"" + std::string(closingWord) + "\".",
+                         scanner.ItemLine(), 0};
+    }
+    return std::nullopt;
+}
+
 std::optional<ReadError> ParseTrainingFileHeader(std::string_view text, std::string_view fileName,
                                                  TrainingFileHeader& header) {
     MemorySource source(text);
@@ -592,9 +591,9 @@ std::optional<ReadError> ParseTrainingFileHeader(std::string_view text, std::str
 
 std::optional<ReadError> ReadTrainingFileHeader(const std::string& path,
                                                 TrainingFileHeader& header) {
-    FilePtr file;
+    InputFile file;
     std::int64_t size = 0;
-    if (auto error = OpenRegularFile(path, file, size)) {
+    if (auto error = OpenTrainingFile(path, file, size)) {
         return error;
     }
     FileSource source(file.get());

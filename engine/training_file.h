@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,14 @@ std::optional<ReadError> ParseTrainingSet(std::string_view text, std::string_vie
 // when the whole file is good: a refused file leaves the state exactly as it was. Units,
 // weights, settings and counters are never touched. The caller sets TrainingFileName.
 std::optional<ReadError> ReadTrainingFile(NetworkState& state, const std::string& path);
+
+// Reads a training set written as the last section of a bigger file: from the present
+// position of `file`, which has `bytes` bytes left. Lines in messages count from `firstLine`.
+// After the last desired output the file holds the one item `closingWord` and nothing more.
+// On failure returns the error and leaves `set` in an unspecified state.
+std::optional<ReadError> ReadTrainingSetSection(std::FILE* file, std::string_view fileName,
+                                                std::int64_t bytes, std::int64_t firstLine,
+                                                std::string_view closingWord, TrainingSet& set);
 
 // The four header numbers of a training file (outputs, second number, inputs, patterns).
 struct TrainingFileHeader {

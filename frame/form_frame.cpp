@@ -67,6 +67,8 @@ QScrollBar* FormFrame::CreateBar(Qt::Orientation orientation, const char* name,
     bar->setObjectName(QString::fromLatin1(name));
     bar->setAccessibleName(orientation == Qt::Horizontal ? tr("Scroll page left or right")
                                                          : tr("Scroll page up or down"));
+    bar->setToolTip(tr("Scrolls the page"));
+    bar->setWhatsThis(tr("Scrolls the page. It shows when the window is smaller than the page."));
     bar->setRange(0, 0);
     bar->setSingleStep(1);
     bar->setPageStep(1);

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALVERWICK_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TALVERWICK_FUZZ_SECONDS:-60}
-targets=(training_set_fuzzer training_header_fuzzer box_number_fuzzer)
+targets=(training_set_fuzzer training_header_fuzzer box_number_fuzzer network_file_fuzzer)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/talverwick-fuzz.XXXXXX")
 if ! { cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ &&
@@ -24,6 +24,9 @@ fi
 seed_training() {
   cp "$root"/examples/*.net "$root"/fuzz/seeds/training/* "$1"/
   { printf '1 0 1 1 '; head -c 5000 /dev/zero | tr '\0' 7; printf ' 1\n'; } >"$1/long_item.net"
+}
+seed_network() {
+  cp "$root"/fuzz/seeds/network/* "$1"/
 }
 seed_box() {
   cp "$root"/fuzz/seeds/box/* "$1"/
@@ -58,6 +61,7 @@ status=0
 run training_set_fuzzer seed_training training.dict 16384 || status=1
 run training_header_fuzzer seed_training training.dict 16384 || status=1
 run box_number_fuzzer seed_box box.dict 16384 || status=1
+run network_file_fuzzer seed_network network.dict 16384 || status=1
 if [ "$status" -eq 0 ]; then
   rm -rf "$work"
 else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Refreshes the README's pictures docs/load-page.png, docs/setup-page.png and docs/view-*.png.
-# A small program drives the real pages as a student would (double-clicks examples/and.net,
-# goes on, starts training with the defaults) on a virtual display and saves each page.
+# Refreshes the README's pictures docs/load-page.png, docs/setup-page.png, docs/guide.png and
+# docs/view-*.png. A small program drives the real pages as a student would (double-clicks
+# examples/and.net, goes on, starts training with the defaults) on a virtual display and saves
+# each page.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TALVERWICK_BUILD_DIR:-$root/build}

@@ -11,5 +11,6 @@ ctest --output-on-failure --parallel "$(nproc)"
 bash "$root/scripts/package-check.sh"
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
 bash "$root/scripts/sanitize.sh"
-# The reader, the header check and the box-number parsing under libFuzzer, about a minute each.
+# The training-file reader, its header check, the network-file reader and the box-number parsing
+# under libFuzzer, about a minute each.
 bash "$root/scripts/fuzz.sh"

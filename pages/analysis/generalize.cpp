@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "control_help.h"
 #include "file_browser.h"
 #include "file_information.h"
 #include "file_lists.h"
@@ -30,20 +31,44 @@ std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"Drive2", QT_TRANSLATE_NOOP("ControlHelp",
+                                 "Chooses the drive or place whose folders are listed below.")},
+    {"Dir2",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Lists the folders of the chosen drive. Double-click a folder to open it.")},
+    {"File2", QT_TRANSLATE_NOOP("ControlHelp", "Lists the training files (.net) of the open "
+                                               "folder. Double-click a file to see its shape.")},
+    {"ReadNewFile",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Reads the chosen file as the new problem for the trained network. Its "
+                       "numbers of inputs and outputs must equal those of the network.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page without reading a new file.")},
+    {"OutputText(0)", QT_TRANSLATE_NOOP("ControlHelp", "The name of the file chosen.")},
+    {"OutputText(1)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of output units the chosen file asks for.")},
+    {"OutputText(2)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of input units the chosen file asks for.")},
+    {"OutputText(3)",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of patterns in the chosen file.")},
+};
+
 } // namespace
 
 Generalize::Generalize(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Perceptron -- Load A Different File To Test Generalization"));
-    createExplanations();
-    createFileLists();
-    createFileInformation();
-    createButtons();
-    setTabOrder();
+    CreateExplanations();
+    CreateFileLists();
+    CreateInformationBoxes();
+    CreateButtons();
+    SetTabOrder();
     Frame().ApplyLoadRule();
     File2->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
-void Generalize::createExplanations() {
+void Generalize::CreateExplanations() {
     Label1 = MakeLabel(
         this, "Label1",
         QStringLiteral(
@@ -73,33 +98,33 @@ void Generalize::createExplanations() {
     FileLabel->setFont(bold);
 }
 
-void Generalize::createFileLists() {
+void Generalize::CreateFileLists() {
     auto* browser = new FileBrowser(App(), this,
                                     {"Drive2", "Dir2", "File2", "*.net", "Training files",
                                      kListLeft, kListWidth, 2280, 360, 2700, 2640, 5460, 2640});
     Drive2 = browser->Drive();
     Dir2 = browser->Dir();
     File2 = browser->Files();
-    connect(File2, &FileList::fileDoubleClicked, this, &Generalize::checkFile);
+    connect(File2, &FileList::FileDoubleClicked, this, &Generalize::CheckFile);
 }
 
-void Generalize::createFileInformation() {
+void Generalize::CreateInformationBoxes() {
     CreateFileInformation(this, QStringLiteral("File Information"),
                           {kInfoLeft, 2280, 4980, 2760, 2160, kInfoLeft + 2220, 2760, 360}, Label8,
                           OutputText);
 }
 
-void Generalize::createButtons() {
+void Generalize::CreateButtons() {
     ReadNewFile = MakeButton(this, "ReadNewFile", QStringLiteral("&Read The New File"), kInfoLeft,
                              7080, 2400, 600);
     Command2 = MakeButton(this, "Command2", QStringLiteral("E&xit This Form"), kInfoLeft + 2580,
                           7080, 2400, 600);
-    connect(ReadNewFile, &QPushButton::clicked, this, &Generalize::readNewFile);
+    connect(ReadNewFile, &QPushButton::clicked, this, &Generalize::ReadNewFileClicked);
     connect(Command2, &QPushButton::clicked, this, [this] { App().Close(kId); });
     MakeNoticeLabel(this, kListLeft, 8520, 10260, 360);
 }
 
-void Generalize::setTabOrder() {
+void Generalize::SetTabOrder() {
     QWidget* order[] = {Drive2,        Dir2,          File2,       OutputText[0], OutputText[1],
                         OutputText[2], OutputText[3], ReadNewFile, Command2};
     for (std::size_t k = 1; k < std::size(order); ++k) {
@@ -108,26 +133,26 @@ void Generalize::setTabOrder() {
 }
 
 // The header check of a double-clicked file. Its verdict outlives the page.
-void Generalize::checkFile(const QString& name) {
-    const std::optional<TrainingFileHeader> header = readHeader(QDir(File2->Path()).filePath(name));
+void Generalize::CheckFile(const QString& name) {
+    const std::optional<TrainingFileHeader> header = ReadHeader(QDir(File2->Path()).filePath(name));
     if (!header) {
         return;
     }
-    showFileInformation(name, *header);
-    App().NewFileShapeMismatch = !matchesNetwork(*header);
+    ShowNewFileInformation(name, *header);
+    App().NewFileShapeMismatch = !MatchesNetwork(*header);
     if (App().NewFileShapeMismatch) {
         critical(kShapeMismatch);
     }
 }
 
-void Generalize::showFileInformation(const QString& name, const TrainingFileHeader& header) {
+void Generalize::ShowNewFileInformation(const QString& name, const TrainingFileHeader& header) {
     ShowFileInformation(Label8, OutputText, name, header.NumOutputs, header.NumInputs,
                         header.NumPatterns);
 }
 
 // The selected file's header is checked again at the press, so a file selected by a single
 // click after the last check can never be read into a network of another shape.
-void Generalize::readNewFile() {
+void Generalize::ReadNewFileClicked() {
     const QString name = File2->FileName();
     if (App().NewFileShapeMismatch) {
         critical(kRefusedShape);
@@ -138,11 +163,11 @@ void Generalize::readNewFile() {
         return;
     }
     const QString path = QDir(File2->Path()).filePath(name);
-    const std::optional<TrainingFileHeader> header = readHeader(path);
+    const std::optional<TrainingFileHeader> header = ReadHeader(path);
     if (!header) {
         return;
     }
-    if (!matchesNetwork(*header)) {
+    if (!MatchesNetwork(*header)) {
         critical(kRefusedShape);
         return;
     }
@@ -159,7 +184,7 @@ void Generalize::readNewFile() {
 }
 
 // The header of the file at `path`, or nothing after saying why it cannot be read.
-std::optional<TrainingFileHeader> Generalize::readHeader(const QString& path) {
+std::optional<TrainingFileHeader> Generalize::ReadHeader(const QString& path) {
     TrainingFileHeader header;
     if (const std::optional<ReadError> error = ReadTrainingFileHeader(LocalPath(path), header)) {
         warn(QString::fromStdString(error->Message));
@@ -169,7 +194,7 @@ std::optional<TrainingFileHeader> Generalize::readHeader(const QString& path) {
 }
 
 // The network as allocated (units and weights) decides, not the training set of the moment.
-bool Generalize::matchesNetwork(const TrainingFileHeader& header) const {
+bool Generalize::MatchesNetwork(const TrainingFileHeader& header) const {
     const NetworkState& state = App().State();
     const auto outputs = static_cast<std::int64_t>(state.OutputUnits.size()) - 1;
     const auto inputs = static_cast<std::int64_t>(state.InputUnits.size()) - 1;

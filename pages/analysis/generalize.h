@@ -28,17 +28,17 @@ public:
     explicit Generalize(TrainerApp& app);
 
 private:
-    void createExplanations();
-    void createFileLists();
-    void createFileInformation();
-    void createButtons();
-    void setTabOrder();
+    void CreateExplanations();
+    void CreateFileLists();
+    void CreateInformationBoxes();
+    void CreateButtons();
+    void SetTabOrder();
 
-    void checkFile(const QString& name);
-    void showFileInformation(const QString& name, const TrainingFileHeader& header);
-    void readNewFile();
-    std::optional<TrainingFileHeader> readHeader(const QString& path);
-    bool matchesNetwork(const TrainingFileHeader& header) const;
+    void CheckFile(const QString& name);
+    void ShowNewFileInformation(const QString& name, const TrainingFileHeader& header);
+    void ReadNewFileClicked();
+    std::optional<TrainingFileHeader> ReadHeader(const QString& path);
+    bool MatchesNetwork(const TrainingFileHeader& header) const;
     void critical(const QString& text);
     void warn(const QString& text);
 

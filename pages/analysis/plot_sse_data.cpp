@@ -2,22 +2,37 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QSvgGenerator>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
 #include "chart_print_document.h"
+#include "control_help.h"
+#include "desktop_seams.h"
 #include "form_frame.h"
 #include "number_forms.h"
 #include "page_parts.h"
 #include "print_flow.h"
+#include "report_clock.h"
 #include "report_writer.h"
+#include "save_folder.h"
+#include "sse_history_csv.h"
 #include "twips.h"
 
 namespace talverwick {
@@ -55,6 +70,23 @@ QCategoryAxis* EpochAxis() {
     axis->setMinorGridLineVisible(false);
     return axis;
 }
+
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"SSEgraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "The total sum of squared error after each printout of "
+                                      "training. A falling line means the network is learning.")},
+    {"PrintThisGraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "Prints the graph and copies it to the clipboard.")},
+    {"CloseThisForm", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+    {"SaveTheGraph",
+     QT_TRANSLATE_NOOP("ControlHelp", "Saves the chart as a PNG, SVG or PDF file. The file name's "
+                                      "extension chooses the kind; a caption line names the "
+                                      "training file and the date.")},
+    {"SaveTheData",
+     QT_TRANSLATE_NOOP("ControlHelp", "Saves the plotted history as a CSV file. Each line holds "
+                                      "an epoch and its SSE, with a period as decimal point.")},
+};
 
 } // namespace
 
@@ -111,19 +143,24 @@ qreal SseColumns::Position(qsizetype row, qsizetype bars) const {
 }
 
 PlotSSEdata::PlotSSEdata(TrainerApp& app) : TrainerPage(app, kFrame), columns_(app.State()) {
+    const NetworkState& state = app.State();
+    for (std::int32_t k = 1; k <= state.SseRowsInUse(); ++k) {
+        history_.push_back(state.SseHistory[static_cast<std::size_t>(k)]);
+    }
     setWindowTitle(QStringLiteral("Graph of SSE as a function of sweeps of training"));
-    createExplanation();
-    createGraph();
-    createButtons();
+    CreateExplanation();
+    CreateGraph();
+    CreateButtons();
     Frame().ApplyLoadRule();
     PrintThisGraph->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 QChart* PlotSSEdata::Chart() const {
     return SSEgraph->chart();
 }
 
-void PlotSSEdata::createExplanation() {
+void PlotSSEdata::CreateExplanation() {
     Label1 = MakeLabel(
         this, "Label1",
         QStringLiteral("To work with this graph electronically, return to the previous page and "
@@ -135,7 +172,7 @@ void PlotSSEdata::createExplanation() {
     Label1->setFont(ArialFont(8.25));
 }
 
-void PlotSSEdata::createGraph() {
+void PlotSSEdata::CreateGraph() {
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
@@ -166,15 +203,15 @@ void PlotSSEdata::createGraph() {
     SSEgraph->setBackgroundBrush(Qt::white);
     PlaceInTwips(SSEgraph, 960, 1080, 8535, 6135);
     // Until the chart is laid out, its plot area is at most as wide as the view.
-    showBars(SSEgraph->width());
+    ShowBars(SSEgraph->width());
     connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
-        showBars(static_cast<qsizetype>(std::floor(area.width())));
+        ShowBars(static_cast<qsizetype>(std::floor(area.width())));
     });
 }
 
 // At most one bar per pixel column of the plot area, each the largest SSE of its rows, so no
 // bar is narrower than a pixel and a spike anywhere in the history stays visible.
-void PlotSSEdata::showBars(qsizetype pixelColumns) {
+void PlotSSEdata::ShowBars(qsizetype pixelColumns) {
     const qsizetype bars = columns_.Bars(pixelColumns);
     if (bars == bars_) {
         return;
@@ -198,7 +235,7 @@ void PlotSSEdata::showBars(qsizetype pixelColumns) {
     epochs_->setRange(-0.5, qreal(bars) - 0.5);
 }
 
-void PlotSSEdata::createButtons() {
+void PlotSSEdata::CreateButtons() {
     PrintThisGraph = MakeButton(this, "PrintThisGraph", QStringLiteral("&Print The Graph"), 1440,
                                 7560, 2292, 732);
     CloseThisForm =
@@ -206,13 +243,162 @@ void PlotSSEdata::createButtons() {
     for (QPushButton* button : {PrintThisGraph, CloseThisForm}) {
         button->setFont(ArialFont(12, true));
     }
-    connect(PrintThisGraph, &QPushButton::clicked, this, &PlotSSEdata::printGraph);
+    connect(PrintThisGraph, &QPushButton::clicked, this, &PlotSSEdata::PrintGraph);
     connect(CloseThisForm, &QPushButton::clicked, this, [this] { App().Close(kId); });
-    QWidget::setTabOrder(PrintThisGraph, CloseThisForm);
+    SaveTheGraph = MakeButton(this, "SaveTheGraph", QStringLiteral("Save The &Graph..."), 1440,
+                              8340, 2292, 480);
+    SaveTheData =
+        MakeButton(this, "SaveTheData", QStringLiteral("Save The &Data..."), 6960, 8340, 2292, 480);
+    connect(SaveTheGraph, &QPushButton::clicked, this, &PlotSSEdata::SaveGraph);
+    connect(SaveTheData, &QPushButton::clicked, this, &PlotSSEdata::SaveData);
+    QWidget::setTabOrder(PrintThisGraph, SaveTheGraph);
+    QWidget::setTabOrder(SaveTheGraph, SaveTheData);
+    QWidget::setTabOrder(SaveTheData, CloseThisForm);
+    designGraph_ = SSEgraph->geometry();
+    for (QPushButton* button : {PrintThisGraph, CloseThisForm, SaveTheGraph, SaveTheData}) {
+        designButtons_.emplace_back(button, button->geometry());
+    }
+}
+
+void PlotSSEdata::resizeEvent(QResizeEvent* event) {
+    TrainerPage::resizeEvent(event);
+    FollowWindowSize();
+}
+
+// In a window larger than the page's design size the chart takes the extra room and the
+// buttons move with its lower edge. Smaller windows keep the design places and scroll.
+void PlotSSEdata::FollowWindowSize() {
+    if (designButtons_.empty()) {
+        return;
+    }
+    const QSize design = Frame().DesignClientSize();
+    QSize grown(0, 0);
+    if (width() >= design.width() && height() >= design.height()) {
+        grown = QSize(width() - design.width(), height() - design.height());
+    }
+    if (grown == grown_) {
+        return;
+    }
+    grown_ = grown;
+    SSEgraph->setGeometry(designGraph_.adjusted(0, 0, grown.width(), grown.height()));
+    for (const auto& [button, place] : designButtons_) {
+        // Each button keeps its share of the chart's width from the chart's left edge.
+        const int shift = grown.width() * (place.left() - designGraph_.left()) /
+                          std::max(1, designGraph_.width());
+        button->setGeometry(place.translated(shift, grown.height()));
+    }
+}
+
+QString PlotSSEdata::CaptionLine() const {
+    const QDateTime now = App().World().clock->Now();
+    return QStringLiteral("Training file: %1    %2")
+        .arg(QString::fromStdString(App().State().TrainingFileName),
+             QLocale().toString(now.date(), QLocale::LongFormat));
+}
+
+std::optional<QByteArray> PlotSSEdata::GraphFile(const QString& path) const {
+    const QString kind = QFileInfo(path).suffix().toLower();
+    if (kind != QLatin1String("png") && kind != QLatin1String("svg") &&
+        kind != QLatin1String("pdf")) {
+        return std::nullopt;
+    }
+    const QSize chart = SSEgraph->size();
+    const QFont font = ArialFont(10);
+    const int captionHeight = QFontMetrics(font).height() + 12;
+    const QSize whole(chart.width(), chart.height() + captionHeight);
+    const QString caption = CaptionLine();
+    auto paint = [&](QPainter& painter) {
+        painter.fillRect(QRect(QPoint(0, 0), whole), Qt::white);
+        SSEgraph->render(&painter, QRectF(0, 0, chart.width(), chart.height()),
+                         SSEgraph->viewport()->rect());
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(8, chart.height(), whole.width() - 16, captionHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, caption);
+    };
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (kind == QLatin1String("png")) {
+        QImage image(whole, QImage::Format_RGB32);
+        QPainter painter(&image);
+        paint(painter);
+        painter.end();
+        image.save(&buffer, "PNG");
+    } else if (kind == QLatin1String("svg")) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(whole);
+        svg.setViewBox(QRect(QPoint(0, 0), whole));
+        svg.setTitle(kTitle);
+        svg.setDescription(caption);
+        QPainter painter(&svg);
+        paint(painter);
+    } else {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle(kTitle);
+        pdf.setResolution(96);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setPageSize(QPageSize(QSizeF(whole) * 72.0 / 96.0, QPageSize::Point));
+        QPainter painter(&pdf);
+        paint(painter);
+    }
+    buffer.close();
+    return bytes;
+}
+
+bool PlotSSEdata::WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        return true;
+    }
+    App().Message(this,
+                  {MessageIcon::Critical, MessageButtons::Ok, MessageAnswer::Ok, ProgramTitle(),
+                   QStringLiteral("The file ") + QDir::toNativeSeparators(path) +
+                       QStringLiteral(" could not be saved: ") + file.errorString()});
+    return false;
+}
+
+// The start of a name for the files saved from this page: the training file's name.
+static QString SuggestedName(const NetworkState& state, const QString& extension) {
+    QString base = QFileInfo(QString::fromStdString(state.TrainingFileName)).completeBaseName();
+    if (base.isEmpty()) {
+        base = QStringLiteral("sse");
+    }
+    return QDir(ProposedSaveFolder()).filePath(base + QStringLiteral("-sse.") + extension);
+}
+
+void PlotSSEdata::SaveGraph() {
+    const std::optional<QString> path = App().World().pdfFiles->ChooseSaveFile(
+        this, QStringLiteral("Save The Graph"), SuggestedName(App().State(), QStringLiteral("png")),
+        QStringLiteral("PNG images (*.png);;SVG drawings (*.svg);;PDF documents (*.pdf)"),
+        QStringLiteral("png"));
+    if (!path || path->isEmpty()) {
+        return;
+    }
+    const std::optional<QByteArray> bytes = GraphFile(*path);
+    if (!bytes) {
+        App().Message(this, {MessageIcon::Exclamation, MessageButtons::Ok, MessageAnswer::Ok,
+                             ProgramTitle(),
+                             QStringLiteral("The graph is saved as a PNG, SVG or PDF file: end "
+                                            "the file name with .png, .svg or .pdf.")});
+        return;
+    }
+    WriteFile(*path, *bytes);
+}
+
+void PlotSSEdata::SaveData() {
+    const std::optional<QString> path = App().World().pdfFiles->ChooseSaveFile(
+        this, QStringLiteral("Save The Data"), SuggestedName(App().State(), QStringLiteral("csv")),
+        QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+    if (!path || path->isEmpty()) {
+        return;
+    }
+    WriteFile(*path, QByteArray::fromStdString(SseHistoryCsv(history_)));
 }
 
 // The chart's picture goes to the clipboard, and the chart itself is drawn on the printer.
-void PlotSSEdata::printGraph() {
+void PlotSSEdata::PrintGraph() {
     App().World().clipboard->SetImage(SSEgraph->grab().toImage());
     const ChartPrintDocument document(QStringLiteral("SSE Graph"), *SSEgraph);
     PrintOrSavePdf(App(), this, document, QStringLiteral("sse-graph.pdf"));

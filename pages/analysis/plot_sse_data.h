@@ -1,12 +1,17 @@
 // PlotSSEdata: the error curve of the training run as a bar chart, one bar per row of the
 // SSE history labelled with its epoch, or, for more rows than the plot has pixel columns, one
 // bar per column standing for the largest SSE of its rows. The chart shows the history as it
-// stood when the page opened, and can be printed.
+// stood when the page opened, grows with the window, and can be printed or saved as a picture
+// (PNG, SVG, PDF) and its data as CSV.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "trainer_app.h"
@@ -60,14 +65,31 @@ public:
 
     QChart* Chart() const;
 
+    // The chart as shown with a caption line under it (training file and date), as the bytes
+    // of a file of the kind `path`'s extension names (png, svg, pdf); nothing for another.
+    std::optional<QByteArray> GraphFile(const QString& path) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void createExplanation();
-    void createGraph();
-    void createButtons();
-    void showBars(qsizetype pixelColumns);
-    void printGraph();
+    void CreateExplanation();
+    void CreateGraph();
+    void CreateButtons();
+    void ShowBars(qsizetype pixelColumns);
+    void PrintGraph();
+    void SaveGraph();
+    void SaveData();
+    // Writes `bytes` to `path` atomically; says why when it cannot.
+    bool WriteFile(const QString& path, const QByteArray& bytes);
+    QString CaptionLine() const;
+    void FollowWindowSize();
 
     SseColumns columns_;
+    std::vector<SseRecord> history_; // the rows the chart shows
+    QSize grown_;                    // how far the chart has grown past its design size
+    QRect designGraph_;
+    std::vector<std::pair<QPushButton*, QRect>> designButtons_;
     QBarSeries* series_ = nullptr;
     QCategoryAxis* epochs_ = nullptr;
     qsizetype bars_ = 0;
@@ -76,6 +98,8 @@ private:
     QChartView* SSEgraph = nullptr;
     QPushButton* PrintThisGraph = nullptr;
     QPushButton* CloseThisForm = nullptr;
+    QPushButton* SaveTheGraph = nullptr;
+    QPushButton* SaveTheData = nullptr;
 };
 
 } // namespace talverwick

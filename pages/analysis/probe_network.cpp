@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "control_help.h"
 #include "form_frame.h"
 #include "learning.h"
 #include "number_forms.h"
@@ -31,6 +32,22 @@ QFont RecordFont() {
     return CourierFont(9.75);
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"PatternBox",
+     QT_TRANSLATE_NOOP("ControlHelp", "The number of the pattern to present to the network, from 1 "
+                                      "to the number of patterns. Type it or use the arrows.")},
+    {"PatternOK",
+     QT_TRANSLATE_NOOP("ControlHelp", "Presents the chosen pattern and writes the network's answer "
+                                      "below. Enter in the box does the same.")},
+    {"ResultsText",
+     QT_TRANSLATE_NOOP("ControlHelp", "The network's answers to the patterns presented so far. You "
+                                      "can select and copy the text.")},
+    {"PrintResults", QT_TRANSLATE_NOOP("ControlHelp", "Prints the text of the window.")},
+    {"ClearText", QT_TRANSLATE_NOOP("ControlHelp", "Empties the window.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+};
+
 } // namespace
 
 ProbeNetwork::ProbeNetwork(TrainerApp& app)
@@ -38,21 +55,22 @@ ProbeNetwork::ProbeNetwork(TrainerApp& app)
       outputsAtLoad_(app.State().NumOutputs) {
     setWindowTitle(QStringLiteral("Perceptron Program -- Probe Responses To Selected Patterns"));
     setFont(ArialFont(10));
-    createHeading();
-    createPatternChoice();
-    createRecord();
-    createButtons();
-    setTabOrder();
+    CreateHeading();
+    CreatePatternChoice();
+    CreateRecord();
+    CreateButtons();
+    SetTabOrder();
     Frame().ApplyLoadRule();
     PatternBox->setFocus();
     PatternBox->selectAll();
+    ApplyHelp(this, kHelp);
 }
 
 QString ProbeNetwork::Record() const {
     return ResultsText->toPlainText().replace(QLatin1Char('\n'), kCrLf);
 }
 
-void ProbeNetwork::createHeading() {
+void ProbeNetwork::CreateHeading() {
     Label2 = MakeLabel(this, "Label2",
                        QStringLiteral("Examine The Network's Responses To Individual Patterns"),
                        480, 240, 9600, 480);
@@ -60,7 +78,7 @@ void ProbeNetwork::createHeading() {
     Label2->setAlignment(Qt::AlignCenter);
 }
 
-void ProbeNetwork::createPatternChoice() {
+void ProbeNetwork::CreatePatternChoice() {
     PatternBox = new QLineEdit(QStringLiteral("1"), this);
     PatternBox->setObjectName(QStringLiteral("PatternBox"));
     PatternBox->setAccessibleName(QStringLiteral("Pattern number"));
@@ -81,7 +99,7 @@ void ProbeNetwork::createPatternChoice() {
     connect(PatternOK, &QPushButton::clicked, this, &ProbeNetwork::probe);
 }
 
-void ProbeNetwork::createRecord() {
+void ProbeNetwork::CreateRecord() {
     ResultsText = new QPlainTextEdit(this);
     ResultsText->setObjectName(QStringLiteral("ResultsText"));
     ResultsText->setAccessibleName(QStringLiteral("Probe results"));
@@ -95,18 +113,18 @@ void ProbeNetwork::createRecord() {
     PlaceInTwips(ResultsText, 480, 2280, 9600, 5160);
 }
 
-void ProbeNetwork::createButtons() {
+void ProbeNetwork::CreateButtons() {
     PrintResults = MakeButton(this, "PrintResults", QStringLiteral("&Print The Text In The Window"),
                               480, 7680, 3480, 540);
     ClearText = MakeButton(this, "ClearText", QStringLiteral("C&lear The Text In The Window"), 4140,
                            7680, 3480, 540);
     Command2 = MakeButton(this, "Command2", QStringLiteral("&Close Form"), 7800, 7680, 2280, 540);
-    connect(PrintResults, &QPushButton::clicked, this, &ProbeNetwork::printRecord);
-    connect(ClearText, &QPushButton::clicked, this, &ProbeNetwork::clearRecord);
+    connect(PrintResults, &QPushButton::clicked, this, &ProbeNetwork::PrintRecord);
+    connect(ClearText, &QPushButton::clicked, this, &ProbeNetwork::ClearRecord);
     connect(Command2, &QPushButton::clicked, this, [this] { App().Close(kId); });
 }
 
-void ProbeNetwork::setTabOrder() {
+void ProbeNetwork::SetTabOrder() {
     QWidget::setTabOrder(PatternBox, PatternOK);
     QWidget::setTabOrder(PatternOK, ResultsText);
     QWidget::setTabOrder(ResultsText, PrintResults);
@@ -122,10 +140,10 @@ void ProbeNetwork::OnActivated() {
 }
 
 void ProbeNetwork::probe() {
-    if (!followTrainingSet()) {
+    if (!FollowTrainingSet()) {
         return;
     }
-    const std::optional<std::int32_t> p = chosenPattern();
+    const std::optional<std::int32_t> p = ChosenPattern();
     if (!p) {
         return;
     }
@@ -140,7 +158,7 @@ void ProbeNetwork::probe() {
 // A new file of the same shape (another count of patterns) is followed: the spinner takes its
 // count and the record stays. Inputs or outputs that differ from those of the record, or a
 // network that no longer fits the training set, are refused.
-bool ProbeNetwork::followTrainingSet() {
+bool ProbeNetwork::FollowTrainingSet() {
     const NetworkState& state = App().State();
     if (state.NetworkMatchesTrainingSet() && state.NumInputs == inputsAtLoad_ &&
         state.NumOutputs == outputsAtLoad_) {
@@ -156,7 +174,7 @@ bool ProbeNetwork::followTrainingSet() {
 }
 
 // The whole number in PatternBox, when it lies within 1..NumPatterns; otherwise says so.
-std::optional<std::int32_t> ProbeNetwork::chosenPattern() {
+std::optional<std::int32_t> ProbeNetwork::ChosenPattern() {
     const std::optional<double> typed = ParseBoxNumber(PatternBox->text());
     const std::int32_t last = App().State().NumPatterns;
     if (typed && std::floor(*typed) == *typed && *typed >= 1 && *typed <= last) {
@@ -171,7 +189,7 @@ std::optional<std::int32_t> ProbeNetwork::chosenPattern() {
     return std::nullopt;
 }
 
-void ProbeNetwork::printRecord() {
+void ProbeNetwork::PrintRecord() {
     const QFont plain = CourierFont(10);
     std::vector<TextPrintDocument::Line> lines{
         {QString(), plain},
@@ -187,7 +205,7 @@ void ProbeNetwork::printRecord() {
     PrintOrSavePdf(App(), this, document, QStringLiteral("probe-responses.pdf"));
 }
 
-void ProbeNetwork::clearRecord() {
+void ProbeNetwork::ClearRecord() {
     ResultsText->clear();
 }
 

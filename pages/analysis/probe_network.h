@@ -31,17 +31,17 @@ public:
     void OnActivated() override;
 
 private:
-    void createHeading();
-    void createPatternChoice();
-    void createRecord();
-    void createButtons();
-    void setTabOrder();
+    void CreateHeading();
+    void CreatePatternChoice();
+    void CreateRecord();
+    void CreateButtons();
+    void SetTabOrder();
 
     void probe();
-    bool followTrainingSet();
-    std::optional<std::int32_t> chosenPattern();
-    void printRecord();
-    void clearRecord();
+    bool FollowTrainingSet();
+    std::optional<std::int32_t> ChosenPattern();
+    void PrintRecord();
+    void ClearRecord();
 
     std::int32_t inputsAtLoad_ = 0;  // NumInputs when the page opened
     std::int32_t outputsAtLoad_ = 0; // NumOutputs when the page opened

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "control_help.h"
 #include "file_browser.h"
 #include "file_lists.h"
 #include "form_frame.h"
@@ -101,18 +102,61 @@ std::optional<SaveFailure> SaveBytes(const QString& path, const QByteArray& byte
     return WriteAndCommit(inPlace, bytes, true);
 }
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"Check1(0)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Writes the input patterns of the training file into the report.")},
+    {"Check1(1)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Writes the training settings into the report: rule, rate, "
+                                      "epochs, start ranges and pattern order.")},
+    {"Check1(2)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Writes each pattern's output activations into the report.")},
+    {"Check1(3)",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Writes the total sum of squared error and each pattern's errors into the report.")},
+    {"Check1(4)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Writes the unit types, thresholds and weights into the report.")},
+    {"Check1(5)",
+     QT_TRANSLATE_NOOP("ControlHelp", "Writes the desired output patterns into the report.")},
+    {"Check1(6)",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Writes the history of the total sum of squared error into the report.")},
+    {"Drive1",
+     QT_TRANSLATE_NOOP("ControlHelp", "Chooses the drive or place where the report is saved.")},
+    {"Dir1",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Lists the folders of the chosen drive. Double-click a folder to save the report there.")},
+    {"File1",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "Lists the text files of the open folder. Click one to write the report over it.")},
+    {"FileButton", QT_TRANSLATE_NOOP("ControlHelp",
+                                     "Asks for the name of a new report file in the open folder.")},
+    {"DirButton",
+     QT_TRANSLATE_NOOP("ControlHelp", "Asks for the name of a new folder and opens it.")},
+    {"SaveFile",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Saves the report with the ticked sections under the chosen name.")},
+    {"Command2", QT_TRANSLATE_NOOP("ControlHelp", "Closes this page.")},
+};
+
 } // namespace
 
 SaveResults::SaveResults(TrainerApp& app) : TrainerPage(app, kFrame) {
     setWindowTitle(QStringLiteral("Save Results To A Text File -- Orvane Neural Network Code"));
-    createHeadings();
-    createFileLists();
-    createNameButtons();
-    createSectionBoxes();
-    createSaveButtons();
-    setTabOrder();
+    CreateHeadings();
+    CreateFileLists();
+    CreateNameButtons();
+    CreateSectionBoxes();
+    CreateSaveButtons();
+    SetTabOrder();
     Frame().ApplyLoadRule();
     File1->setFocus();
+    ApplyHelp(this, kHelp);
 }
 
 ReportSections SaveResults::ChosenSections() const {
@@ -123,7 +167,7 @@ ReportSections SaveResults::ChosenSections() const {
     return sections;
 }
 
-void SaveResults::createHeadings() {
+void SaveResults::CreateHeadings() {
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Orvane Perceptron Program 2003 Edition"),
                        kLeftColumn, 120, 10020, 480);
     Label1->setFont(ArialFont(14, true));
@@ -141,7 +185,7 @@ void SaveResults::createHeadings() {
     MakeNoticeLabel(this, kLeftColumn, 8280, 10020, 360);
 }
 
-void SaveResults::createFileLists() {
+void SaveResults::CreateFileLists() {
     auto* browser = new FileBrowser(App(), this,
                                     {"Drive1", "Dir1", "File1", "*.txt", "Text files", kLeftColumn,
                                      kColumnWidth, 1080, 360, 1500, 2640, 4260, 2280},
@@ -150,17 +194,17 @@ void SaveResults::createFileLists() {
     Dir1 = browser->Dir();
     File1 = browser->Files();
     // A click, or choosing with the keyboard, picks the file.
-    connect(File1, &FileList::fileClicked, this, &SaveResults::chooseListedFile);
-    connect(File1, &FileList::itemSelectionChanged, this, &SaveResults::chooseListedFile);
+    connect(File1, &FileList::FileClicked, this, &SaveResults::ChooseListedFile);
+    connect(File1, &FileList::itemSelectionChanged, this, &SaveResults::ChooseListedFile);
 }
 
-void SaveResults::createNameButtons() {
+void SaveResults::CreateNameButtons() {
     FileButton = MakeButton(this, "FileButton", QStringLiteral("Create A New &Filename"),
                             kLeftColumn, 6660, 2340, 480);
     DirButton = MakeButton(this, "DirButton", QStringLiteral("Create A New &Directory"), 2700, 6660,
                            2340, 480);
-    connect(FileButton, &QPushButton::clicked, this, &SaveResults::nameNewFile);
-    connect(DirButton, &QPushButton::clicked, this, &SaveResults::createNewFolder);
+    connect(FileButton, &QPushButton::clicked, this, &SaveResults::NameNewFile);
+    connect(DirButton, &QPushButton::clicked, this, &SaveResults::CreateNewFolder);
     FileLabel = MakeLabel(this, "FileLabel", QStringLiteral("Name Of File To Be Saved:"),
                           kLeftColumn, 7260, kColumnWidth, 300);
     FileNameLabel =
@@ -173,7 +217,7 @@ void SaveResults::createNameButtons() {
     FileLabel->setBuddy(FileButton);
 }
 
-void SaveResults::createSectionBoxes() {
+void SaveResults::CreateSectionBoxes() {
     const ReportSections checked = kDefaultReportSections;
     for (std::size_t k = 0; k < Check1.size(); ++k) {
         auto* box = new QCheckBox(kSectionCaptions[k], this);
@@ -185,15 +229,15 @@ void SaveResults::createSectionBoxes() {
     }
 }
 
-void SaveResults::createSaveButtons() {
+void SaveResults::CreateSaveButtons() {
     SaveFile = MakeButton(this, "SaveFile", QStringLiteral("&Save The File"), kRightColumn, 6660,
                           2340, 480);
     Command2 = MakeButton(this, "Command2", QStringLiteral("&Close"), 7920, 6660, 2340, 480);
-    connect(SaveFile, &QPushButton::clicked, this, &SaveResults::saveFile);
+    connect(SaveFile, &QPushButton::clicked, this, &SaveResults::SaveFileClicked);
     connect(Command2, &QPushButton::clicked, this, [this] { App().Close(kId); });
 }
 
-void SaveResults::setTabOrder() {
+void SaveResults::SetTabOrder() {
     QWidget* order[] = {Drive1,    Dir1,      File1,     FileButton, DirButton,
                         Check1[0], Check1[1], Check1[2], Check1[3],  Check1[4],
                         Check1[5], Check1[6], SaveFile,  Command2};
@@ -202,7 +246,7 @@ void SaveResults::setTabOrder() {
     }
 }
 
-void SaveResults::chooseListedFile() {
+void SaveResults::ChooseListedFile() {
     const QString name = File1->FileName();
     if (name.isEmpty()) {
         return;
@@ -211,7 +255,7 @@ void SaveResults::chooseListedFile() {
     App().State().ResultsFileName = QDir(File1->Path()).filePath(name).toStdString();
 }
 
-void SaveResults::nameNewFile() {
+void SaveResults::NameNewFile() {
     const std::optional<QString> typed = App().World().inputs->Ask(
         this, QStringLiteral("Enter name of file to save:"), QStringLiteral("Name File"));
     App().State().ResultsFileName.clear();
@@ -229,7 +273,7 @@ void SaveResults::nameNewFile() {
     App().State().ResultsFileName = QDir(File1->Path()).filePath(name).toStdString();
 }
 
-void SaveResults::createNewFolder() {
+void SaveResults::CreateNewFolder() {
     const std::optional<QString> typed = App().World().inputs->Ask(
         this, QStringLiteral("Enter name of directory:"), QStringLiteral("Create Directory"));
     if (!typed || typed->isEmpty()) {
@@ -253,7 +297,7 @@ void SaveResults::createNewFolder() {
     Dir1->SetPath(path);
 }
 
-void SaveResults::saveFile() {
+void SaveResults::SaveFileClicked() {
     const QString path = QString::fromStdString(App().State().ResultsFileName);
     if (path.isEmpty()) {
         return;
@@ -264,13 +308,13 @@ void SaveResults::saveFile() {
         return;
     }
     const QFileInfo existing(path);
-    if (existing.exists() && !existing.isDir() && !confirmOverwrite()) {
+    if (existing.exists() && !existing.isDir() && !ConfirmOverwrite()) {
         return;
     }
-    writeReportTo(path);
+    WriteReportTo(path);
 }
 
-bool SaveResults::confirmOverwrite() {
+bool SaveResults::ConfirmOverwrite() {
     const MessageAnswer answer =
         App().Message(this, {MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No,
                              QStringLiteral("Pre-existing Filename"),
@@ -280,9 +324,9 @@ bool SaveResults::confirmOverwrite() {
 
 // The statistics are recomputed and the whole report built before the file is touched; the
 // file then appears complete or not at all, unless it has to be written in place (SaveBytes).
-void SaveResults::writeReportTo(const QString& path) {
+void SaveResults::WriteReportTo(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    showFileName(name + QStringLiteral(" being saved..."), kSavingRed);
+    ShowFileName(name + QStringLiteral(" being saved..."), kSavingRed);
     FileNameLabel->repaint();
     const std::optional<QByteArray> report =
         WriteReport(App().State(), ChosenSections(), *App().World().clock);
@@ -290,7 +334,7 @@ void SaveResults::writeReportTo(const QString& path) {
         report ? SaveBytes(path, *report)
                : SaveFailure{QStringLiteral("the report could not be made"), false};
     if (failure) {
-        showFileName(name, QColor());
+        ShowFileName(name, QColor());
         QString text = QStringLiteral("The report could not be saved as \"%1\": %2.")
                            .arg(QDir::toNativeSeparators(path), failure->reason);
         if (failure->mayBeIncomplete) {
@@ -299,12 +343,12 @@ void SaveResults::writeReportTo(const QString& path) {
         refuse(text);
         return;
     }
-    showFileName(name + QStringLiteral(" has been saved!"), kSavedGreen);
-    listWrittenFile(path);
+    ShowFileName(name + QStringLiteral(" has been saved!"), kSavedGreen);
+    ListWrittenFile(path);
 }
 
 // An invalid colour gives the label its ordinary background back.
-void SaveResults::showFileName(const QString& caption, const QColor& background) {
+void SaveResults::ShowFileName(const QString& caption, const QColor& background) {
     FileNameLabel->setText(caption);
     FileNameLabel->setAccessibleName(caption);
     QPalette palette = FileNameLabel->palette();
@@ -314,7 +358,7 @@ void SaveResults::showFileName(const QString& caption, const QColor& background)
 }
 
 // The file list shows the new file, selected, when it was written into the listed folder.
-void SaveResults::listWrittenFile(const QString& path) {
+void SaveResults::ListWrittenFile(const QString& path) {
     const QFileInfo written(path);
     const QSignalBlocker blocker(File1);
     File1->Refresh();

@@ -30,21 +30,21 @@ public:
     ReportSections ChosenSections() const;
 
 private:
-    void createHeadings();
-    void createFileLists();
-    void createNameButtons();
-    void createSectionBoxes();
-    void createSaveButtons();
-    void setTabOrder();
+    void CreateHeadings();
+    void CreateFileLists();
+    void CreateNameButtons();
+    void CreateSectionBoxes();
+    void CreateSaveButtons();
+    void SetTabOrder();
 
-    void chooseListedFile();
-    void nameNewFile();
-    void createNewFolder();
-    void saveFile();
-    bool confirmOverwrite();
-    void writeReportTo(const QString& path);
-    void showFileName(const QString& caption, const QColor& background);
-    void listWrittenFile(const QString& path);
+    void ChooseListedFile();
+    void NameNewFile();
+    void CreateNewFolder();
+    void SaveFileClicked();
+    bool ConfirmOverwrite();
+    void WriteReportTo(const QString& path);
+    void ShowFileName(const QString& caption, const QColor& background);
+    void ListWrittenFile(const QString& path);
     void refuse(const QString& text);
 
     QLabel* Label1 = nullptr;

@@ -13,7 +13,7 @@ namespace talverwick {
 FileBrowser::FileBrowser(TrainerApp& app, QWidget* page, const FileBrowserDesign& design,
                          const QString& start)
     : QWidget(page), app_(app), drive_(new DriveList(this)), dir_(new DirList(this)),
-      files_(new FileList({QString::fromLatin1(design.Pattern)}, this)) {
+      files_(new FileList(QString::fromLatin1(design.Pattern).split(QChar(' ')), this)) {
     const int bottom = design.FileTop + design.FileHeight;
     PlaceInTwips(this, design.Left, design.DriveTop, design.Width, bottom - design.DriveTop);
     drive_->setObjectName(QString::fromLatin1(design.DriveName));
@@ -26,8 +26,8 @@ FileBrowser::FileBrowser(TrainerApp& app, QWidget* page, const FileBrowserDesign
     files_->setAccessibleName(QString::fromLatin1(design.FilesAccessibleName));
     PlaceInTwips(files_, 0, design.FileTop - design.DriveTop, design.Width, design.FileHeight);
 
-    connect(drive_, &DriveList::driveChanged, this, &FileBrowser::ShowDriveOrRefuse);
-    connect(dir_, &DirList::pathChanged, files_, &FileList::SetPath);
+    connect(drive_, &DriveList::DriveChanged, this, &FileBrowser::ShowDriveOrRefuse);
+    connect(dir_, &DirList::PathChanged, files_, &FileList::SetPath);
     // A current folder that was removed has no path: the home folder stands in for it.
     const QString current = QDir::currentPath();
     const QString here = !start.isEmpty() ? start : !current.isEmpty() ? current : QDir::homePath();

@@ -17,7 +17,7 @@ struct FileBrowserDesign {
     const char* DriveName; // objectName of the drive list, e.g. "Drive1"
     const char* DirName;   // of the folder list
     const char* FileName;  // of the file list
-    const char* Pattern;   // the file list's name filter, e.g. "*.net"
+    const char* Pattern;   // the file list's name filters, blank-separated, e.g. "*.net *.tvn"
     const char* FilesAccessibleName;
     int Left;
     int Width;

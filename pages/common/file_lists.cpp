@@ -41,7 +41,7 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (index != previous_) {
             previous_ = index;
-            emit driveChanged(Drive());
+            emit DriveChanged(Drive());
         }
     });
 }
@@ -100,7 +100,7 @@ bool DirList::SetPath(const QString& path) {
     path_ = clean;
     Fill();
     if (changed) {
-        emit pathChanged(path_);
+        emit PathChanged(path_);
     }
     return true;
 }
@@ -151,9 +151,9 @@ void DirList::keyPressEvent(QKeyEvent* event) {
 FileList::FileList(const QStringList& patterns, QWidget* parent)
     : QListWidget(parent), patterns_(patterns) {
     connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+            [this](QListWidgetItem* item) { emit FileClicked(item->text()); });
     connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { emit fileDoubleClicked(item->text()); });
+            [this](QListWidgetItem* item) { emit FileDoubleClicked(item->text()); });
 }
 
 void FileList::SetPath(const QString& path) {
@@ -193,7 +193,7 @@ void FileList::SelectFile(const QString& name) {
 void FileList::keyPressEvent(QKeyEvent* event) {
     const QListWidgetItem* item = currentItem();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && item != nullptr) {
-        emit fileDoubleClicked(item->text());
+        emit FileDoubleClicked(item->text());
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -33,7 +33,7 @@ public:
 
 signals:
     // The user chose another drive; `root` is its root folder.
-    void driveChanged(const QString& root);
+    void DriveChanged(const QString& root);
 
 private:
     void Fill();
@@ -48,12 +48,12 @@ public:
     explicit DirList(QWidget* parent = nullptr);
 
     QString Path() const { return path_; }
-    // Shows `path` as the current folder; signals pathChanged when it differs. False when the
+    // Shows `path` as the current folder; signals PathChanged when it differs. False when the
     // folder cannot be read (the list then stays as it was).
     bool SetPath(const QString& path);
 
 signals:
-    void pathChanged(const QString& path);
+    void PathChanged(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,8 +82,8 @@ public:
     void SelectFile(const QString& name);
 
 signals:
-    void fileClicked(const QString& name);
-    void fileDoubleClicked(const QString& name);
+    void FileClicked(const QString& name);
+    void FileDoubleClicked(const QString& name);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace talverwick {
 namespace {
@@ -32,6 +33,10 @@ QMessageBox::StandardButton ButtonOf(MessageAnswer answer) {
         return QMessageBox::Yes;
     case MessageAnswer::No:
         return QMessageBox::No;
+    case MessageAnswer::Save:
+        return QMessageBox::Save;
+    case MessageAnswer::DontSave:
+        return QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }
@@ -42,6 +47,8 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons) {
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::SaveDontSaveCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case MessageButtons::Ok:
         break;
     }
@@ -56,6 +63,10 @@ MessageAnswer AnswerOf(int button) {
         return MessageAnswer::Yes;
     case QMessageBox::No:
         return MessageAnswer::No;
+    case QMessageBox::Save:
+        return MessageAnswer::Save;
+    case QMessageBox::Discard:
+        return MessageAnswer::DontSave;
     default:
         return MessageAnswer::Ok;
     }
@@ -71,6 +82,12 @@ MessageAnswer QtMessageBoxes::Show(QWidget* parent, const MessageRequest& reques
     box.setDefaultButton(ButtonOf(request.defaultButton));
     if (request.buttons == MessageButtons::YesNo) {
         box.setEscapeButton(QMessageBox::No);
+    }
+    if (request.buttons == MessageButtons::SaveDontSaveCancel) {
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Don't Save"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+        box.setEscapeButton(QMessageBox::Cancel);
     }
     return AnswerOf(box.exec());
 }

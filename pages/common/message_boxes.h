@@ -10,8 +10,9 @@ class QWidget;
 namespace talverwick {
 
 enum class MessageIcon { None, Information, Exclamation, Question, Critical };
-enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+// SaveDontSaveCancel: "Save", "Don't Save" and "Cancel"; Esc answers Cancel.
+enum class MessageButtons { Ok, OkCancel, YesNo, SaveDontSaveCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No, Save, DontSave };
 
 // One modal message. Lines of `text` are joined with a carriage return ("\r").
 struct MessageRequest {

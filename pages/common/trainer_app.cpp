@@ -1,13 +1,21 @@
 #include "trainer_app.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QWhatsThis>
 
 #include <algorithm>
 
 #include "form_frame.h"
+#include "guide_window.h"
+#include "network_files.h"
+#include "page_placement.h"
 
 namespace talverwick {
 
@@ -15,6 +23,11 @@ TrainerPage::TrainerPage(TrainerApp& app, const FrameDesign& design)
     : QWidget(nullptr), app_(app), frame_(new FormFrame(this, design)) {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(frame_->DesignClientSize());
+    // F1 opens the guide; Shift+F1 asks what the next control clicked does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { app_.ShowGuide(); });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this), &QShortcut::activated, this,
+            [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
 TrainerPage::~TrainerPage() {
@@ -22,6 +35,13 @@ TrainerPage::~TrainerPage() {
 }
 
 void TrainerPage::closeEvent(QCloseEvent* event) {
+    // Closing the last page ends the program: unsaved training is asked about first.
+    const std::vector<TrainerPage*> open = app_.OpenPages();
+    if (!app_.exiting_ && open.size() == 1 && open.front() == this &&
+        !MayDiscardTrainedNetwork(app_, this)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
         app_.PageClosed(this);
@@ -37,6 +57,7 @@ Services Services::Real() {
     services.clipboard = std::make_unique<QtClipboard>();
     services.pdfFiles = std::make_unique<QtSaveFileChooser>();
     services.clock = std::make_unique<SystemClock>();
+    services.networkFiles = std::make_unique<QtNetworkFileChooser>();
     return services;
 }
 
@@ -111,10 +132,57 @@ void TrainerApp::Close(PageId id) {
 }
 
 void TrainerApp::ShowAndActivate(TrainerPage* page) {
+    if (!page->isVisible()) {
+        Place(page);
+    }
     page->show();
     page->raise();
     page->activateWindow();
     NoteActivation(page);
+}
+
+// A page about to be shown opens over the page beneath it (the active one), on that page's
+// screen, and entirely on it.
+void TrainerApp::Place(TrainerPage* page) {
+    TrainerPage* beneath = activePage_ != page ? activePage_ : nullptr;
+    if (beneath != nullptr && !beneath->isVisible()) {
+        beneath = nullptr;
+    }
+    QScreen* screen = beneath != nullptr ? beneath->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QMargins decoration(4, 30, 4, 4); // until a window has been framed by the desktop
+    if (beneath != nullptr && beneath->frameGeometry() != beneath->geometry()) {
+        const QRect outer = beneath->frameGeometry();
+        const QRect inner = beneath->geometry();
+        decoration = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    const std::optional<QRect> below =
+        beneath != nullptr ? std::optional<QRect>(beneath->geometry()) : std::nullopt;
+    page->move(
+        PagePlacement(page->size(), decoration, screen->availableGeometry(), below).topLeft());
+}
+
+void TrainerApp::ShowGuide() {
+    if (guide_ == nullptr) {
+        guide_ = std::make_unique<GuideWindow>();
+    }
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+}
+
+QWidget* TrainerApp::Guide() const {
+    return guide_.get();
+}
+
+void TrainerApp::CloseAnalysisPages() {
+    for (const PageId id : {PageId::TestPerceptron, PageId::ProbeNetwork, PageId::SaveResults,
+                            PageId::PlotSSEdata, PageId::Generalize}) {
+        Close(id);
+    }
 }
 
 void TrainerApp::ClosePage(TrainerPage* page) {
@@ -138,7 +206,7 @@ void TrainerApp::PageClosed(TrainerPage* page) {
     }
     if (stacking_.empty()) {
         CloseNetworkView();
-        emit lastPageClosed();
+        emit LastPageClosed();
     } else if (activePage_ == nullptr) {
         ShowAndActivate(stacking_.back()); // the page beneath becomes the active one
     }
@@ -153,7 +221,7 @@ void TrainerApp::ExitProgram() {
     pages_.fill(nullptr);
     activePage_ = nullptr;
     CloseNetworkView();
-    emit lastPageClosed();
+    emit LastPageClosed();
 }
 
 std::vector<TrainerPage*> TrainerApp::OpenPages() const {
@@ -175,10 +243,47 @@ void TrainerApp::BeginRun(QWidget* stopControl) {
     if (stopControl != nullptr) {
         stopControl->setFocus();
     }
+    if (blockedLook_ == nullptr) {
+        blockedLook_ = new QTimer(this);
+        blockedLook_->setSingleShot(true);
+        blockedLook_->setInterval(kBlockedLookDelayMs);
+        connect(blockedLook_, &QTimer::timeout, this, &TrainerApp::ShowControlsBlocked);
+    }
+    blockedLook_->start();
 }
 
 void TrainerApp::EndRun() {
     stopControl_.clear();
+    if (blockedLook_ != nullptr) {
+        blockedLook_->stop();
+    }
+    for (const QPointer<QWidget>& control : shownBlocked_) {
+        if (control) {
+            control->setEnabled(true);
+        }
+    }
+    shownBlocked_.clear();
+}
+
+// Every control of the open pages that takes input, except the stop control and what holds
+// it, is disabled
+// until the run ends; EndRun enables exactly those again.
+void TrainerApp::ShowControlsBlocked() {
+    if (!RunInProgress()) {
+        return;
+    }
+    for (TrainerPage* page : stacking_) {
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const bool takesInput = control->focusPolicy() != Qt::NoFocus ||
+                                    qobject_cast<QAbstractButton*>(control) != nullptr ||
+                                    qobject_cast<QAbstractSlider*>(control) != nullptr;
+            const bool holdsStop = control == stopControl_ || control->isAncestorOf(stopControl_);
+            if (takesInput && !holdsStop && !control->testAttribute(Qt::WA_Disabled)) {
+                control->setEnabled(false);
+                shownBlocked_.emplace_back(control);
+            }
+        }
+    }
 }
 
 bool TrainerApp::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -28,10 +29,13 @@
 #include "network_state.h"
 #include "print_seams.h"
 #include "random_source.h"
+#include "random_start.h"
 #include "report_clock.h"
 #include "run_driver.h"
 
 namespace talverwick {
+
+class GuideWindow;
 
 class FormFrame;
 class TrainerApp;
@@ -91,6 +95,18 @@ struct SetupRecord {
     bool NetworkEvaluated = false;
     // The box texts and ending ticks of the last run that took place.
     std::optional<SetupBoxes> LastRunBoxes;
+    // The seed of the last Start Training when its starts were repeatable.
+    std::optional<QString> LastRunSeed;
+};
+
+// Settings a student chose to keep for the next training file: the learning rule, the box
+// texts and ending ticks of the last run, the pattern order and the start ranges.
+struct CarriedSettings {
+    std::string LearningRule;
+    SetupBoxes Boxes;
+    bool RandomizeOrder = true;
+    StartRange WeightStart;
+    StartRange ThresholdStart;
 };
 
 // The seams to the world outside the program, all owned by the application object. Tests
@@ -101,8 +117,9 @@ struct Services {
     std::unique_ptr<RandomSource> random;
     std::unique_ptr<Printer> printer;
     std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<SaveFileChooser> pdfFiles; // where a PDF file is saved
-    std::unique_ptr<Clock> clock;              // the results report's date and time
+    std::unique_ptr<SaveFileChooser> pdfFiles;        // where a PDF file is saved
+    std::unique_ptr<Clock> clock;                     // the results report's date and time
+    std::unique_ptr<NetworkFileChooser> networkFiles; // where a network file is saved or opened
 
     // The real implementations.
     static Services Real();
@@ -116,7 +133,12 @@ public:
 
     NetworkState& State() { return state_; }
     Services& World() { return services_; }
-    RandomSource& Random() { return *services_.random; }
+    // The generator of the present network: a seeded one after a repeatable Start Training,
+    // the program's own otherwise.
+    RandomSource& Random() { return runRandom_ ? *runRandom_ : *services_.random; }
+    // Makes `random` the generator of the network just started; null returns to the
+    // program's own.
+    void UseRunRandom(std::unique_ptr<RandomSource> random) { runRandom_ = std::move(random); }
 
     // Shows a message over `parent` through the message seam.
     MessageAnswer Message(QWidget* parent, const MessageRequest& request);
@@ -125,6 +147,11 @@ public:
     bool NewFileShapeMismatch = false;
     // The setup page's record of the network and its last run; outlives that page.
     SetupRecord Setup;
+    // The network has been trained since it was last saved or opened: ending the program or
+    // starting on a new problem asks first whether to save it.
+    bool TrainedSinceSaved = false;
+    // Settings kept for the next training file, taken by the next fresh setup page.
+    std::optional<CarriedSettings> Carried;
 
     // The installed folder of example training files, offered in the load page's drive list;
     // empty when there is none.
@@ -161,7 +188,16 @@ public:
     void Close(PageId id);
     void ClosePage(TrainerPage* page);
 
-    // Ends the program at once: every page closes, nothing is asked or saved.
+    // Opens the built-in guide (F1 on every page), or brings it to the front.
+    void ShowGuide();
+    QWidget* Guide() const;
+
+    // Closes the pages that show results of the network of the training set in force: a new
+    // training set makes them stale.
+    void CloseAnalysisPages();
+
+    // Ends the program at once: every page closes, nothing is asked or saved. (Closing the last
+    // page otherwise asks about unsaved training first; see MayDiscardTrainedNetwork.)
     void ExitProgram();
 
     // The program's own page that is active, or nullptr.
@@ -170,14 +206,17 @@ public:
     std::vector<TrainerPage*> OpenPages() const;
 
     // While a run goes, no page takes input except `stopControl` (and Esc, which presses it);
-    // no page is activated and no page can be closed.
+    // no page is activated and no page can be closed. Once the run has lasted
+    // kBlockedLookDelayMs the blocked controls also look blocked (disabled), so short runs do
+    // not flash.
     void BeginRun(QWidget* stopControl);
     void EndRun();
     bool RunInProgress() const { return !stopControl_.isNull(); }
+    static constexpr int kBlockedLookDelayMs = 200;
 
 signals:
     // The last page has closed.
-    void lastPageClosed();
+    void LastPageClosed();
     // The network in force changed (see NoteNetworkChange).
     void networkChanged();
 
@@ -187,13 +226,17 @@ protected:
 private:
     friend class TrainerPage;
     void ShowAndActivate(TrainerPage* page);
+    void Place(TrainerPage* page);
     void PageClosed(TrainerPage* page);
     void NoteActivation(TrainerPage* page);
     bool BlockedDuringRun(QObject* watched, QEvent* event);
     void CloseNetworkView();
+    void ShowControlsBlocked();
 
     NetworkState state_;
     Services services_;
+    std::unique_ptr<RandomSource> runRandom_;
+    std::unique_ptr<GuideWindow> guide_;
     std::array<PageFactory, kPageCount> factories_;
     std::array<TrainerPage*, kPageCount> pages_{};
     std::vector<TrainerPage*> stacking_;         // open pages, the most recently activated last
@@ -203,6 +246,8 @@ private:
     NetworkViewFactory networkViewFactory_;
     QPointer<QWidget> networkView_;
     std::uint64_t printouts_ = 0;
+    QTimer* blockedLook_ = nullptr;               // starts the disabled look of a long run
+    std::vector<QPointer<QWidget>> shownBlocked_; // controls disabled for the run's look
     bool exiting_ = false;
 };
 

@@ -24,8 +24,19 @@ UpDownSpinner::UpDownSpinner(QLineEdit* box, const char* name, int minimum, int 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QString what = box->accessibleName();
-    layout->addWidget(CreateArrow(Qt::UpArrow, tr("Step up: %1").arg(what)));
-    layout->addWidget(CreateArrow(Qt::DownArrow, tr("Step down: %1").arg(what)));
+    QToolButton* up = CreateArrow(Qt::UpArrow, tr("Step up: %1").arg(what));
+    up->setObjectName(objectName() + QStringLiteral("Up"));
+    up->setToolTip(tr("Adds %1 to the number in the box").arg(step));
+    up->setWhatsThis(
+        tr("Adds %1 to the number in the box. The Up key in the box does the same.").arg(step));
+    QToolButton* down = CreateArrow(Qt::DownArrow, tr("Step down: %1").arg(what));
+    down->setObjectName(objectName() + QStringLiteral("Down"));
+    down->setToolTip(tr("Takes %1 from the number in the box").arg(step));
+    down->setWhatsThis(
+        tr("Takes %1 from the number in the box. The Down key in the box does the same.")
+            .arg(step));
+    layout->addWidget(up);
+    layout->addWidget(down);
     box_->installEventFilter(this);
 }
 

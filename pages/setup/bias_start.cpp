@@ -1,5 +1,7 @@
 #include "bias_start.h"
 
+#include "control_help.h"
+
 namespace talverwick {
 
 namespace {
@@ -29,8 +31,38 @@ const RangePageDesign kBiasStartDesign{
     &NetworkState::ThresholdSign,
 };
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"MinBiasBox",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "The smallest size of a random starting threshold, 0 or more. Its sign is chosen below.")},
+    {"MaxBiasBox",
+     QT_TRANSLATE_NOOP("ControlHelp", "The largest size of a random starting threshold. Equal to "
+                                      "the minimum, every threshold starts with that size.")},
+    {"MinBiasSlider",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Sets the smallest size of a random starting threshold in hundredths.")},
+    {"MaxBiasSlider",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Sets the largest size of a random starting threshold in hundredths.")},
+    {"PosBiasOption", QT_TRANSLATE_NOOP("ControlHelp", "Every starting threshold is positive.")},
+    {"NegBiasOption", QT_TRANSLATE_NOOP("ControlHelp", "Every starting threshold is negative.")},
+    {"BothBiasOption",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Each starting threshold is positive or negative at random.")},
+    {"UseButton",
+     QT_TRANSLATE_NOOP("ControlHelp", "Uses these settings for the starting thresholds of the next "
+                                      "Start Training and closes the page.")},
+    {"ExitButton",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Puts back the default range of starting thresholds and closes the page.")},
+};
+
 } // namespace
 
-BiasStart::BiasStart(TrainerApp& app) : RangePage(app, kBiasStartDesign) {}
+BiasStart::BiasStart(TrainerApp& app) : RangePage(app, kBiasStartDesign) {
+    ApplyHelp(this, kHelp);
+}
 
 } // namespace talverwick

@@ -30,19 +30,25 @@ public:
 
     // Reads the training file at `path` as if it had been double-clicked: the lists move to
     // its folder with the file selected, and the page shows its shape or the reader's message.
+    // A network file (.tvn) is opened as OpenNetworkFile does.
     void OpenFile(const QString& path);
 
-private:
-    void createTitles();
-    void createFileLists();
-    void createInformationRows();
-    void createButtons();
-    void setKeyboardOrder();
+    // Opens the saved network at `path` and goes on to the setup page, which shows it as it
+    // was saved; a refused file shows the reader's message and changes nothing.
+    void OpenNetworkFile(const QString& path);
 
-    void readFile(const QString& name);
-    void readPath(const QString& path, const QString& name);
-    void showShape();
-    void goToNextPage();
+private:
+    void CreateTitles();
+    void CreateFileLists();
+    void CreateInformationRows();
+    void CreateButtons();
+    void SetKeyboardOrder();
+
+    void ReadFile(const QString& name);
+    void ReadPath(const QString& path, const QString& name);
+    void ShowShape();
+    void GoToNextPage();
+    void ChooseNetworkFile();
 
     QLabel* Label1 = nullptr;
     QLabel* FileLabel = nullptr;
@@ -53,6 +59,7 @@ private:
     std::array<QLabel*, 5> Label8{};
     std::array<QLineEdit*, 4> OutputText{};
     QPushButton* NextPage = nullptr;
+    QPushButton* OpenNetwork = nullptr;
     QPushButton* Command2 = nullptr;
 };
 

@@ -44,38 +44,42 @@ public:
     void OnActivated() override;
 
 private:
-    void createTitles();
-    void createRuleGroup();
-    void createRateGroup();
-    void createHitGroup();
-    void createEpochGroups();
-    void createEndingGroup();
-    void createStartGroups();
-    void createTrainingChoiceGroups();
-    void createSettingsLabels();
-    void createRunButtons();
-    void createRunDisplay();
-    void setKeyboardOrder();
-    void putDefaultsInPlace();
-    void putDefaultSettings();
-    void showKeptSettings(const SetupRecord& record);
+    void CreateTitles();
+    void CreateRuleGroup();
+    void CreateRateGroup();
+    void CreateHitGroup();
+    void CreateEpochGroups();
+    void CreateEndingGroup();
+    void CreateRepeatGroup();
+    void CreateStartGroups();
+    void CreateTrainingChoiceGroups();
+    void CreateSettingsLabels();
+    void CreateRunButtons();
+    void CreateRunDisplay();
+    void SetKeyboardOrder();
+    void PutDefaultsInPlace();
+    void PutDefaultSettings();
+    void ShowKeptSettings(const SetupRecord& record);
+    void PutCarriedSettings(const CarriedSettings& carried);
+    void ShowBoxes(const SetupBoxes& boxes);
 
-    QGroupBox* createGroup(const char* name, const QString& title, int left, int top, int width,
+    QGroupBox* CreateGroup(const char* name, const QString& title, int left, int top, int width,
                            int height);
-    QRadioButton* createOption(QGroupBox* group, const char* name, const QString& caption, int top);
-    QLineEdit* createBox(QGroupBox* group, const char* name, const QString& designText, int width);
-    QPushButton* createButton(const char* name, const QString& caption, int top);
-    QLabel* createLabel(const char* name, int left, int top, int width, int height = 270);
+    QRadioButton* CreateOption(QGroupBox* group, const char* name, const QString& caption, int top);
+    QLineEdit* CreateBox(QGroupBox* group, const char* name, const QString& designText, int width);
+    QPushButton* CreateButton(const char* name, const QString& caption, int top);
+    QLabel* CreateLabel(const char* name, int left, int top, int width, int height = 270);
 
-    void chooseRule(std::size_t index);
-    void checkMaximumEpochs();
-    void refreshLabels();
-    void refreshStatusBoxes();
-    void refreshShowNetwork();
-    StatusLines currentStatus() const;
-    void runTraining(bool continueRun);
-    SetupBoxes boxesFromControls() const;
-    void writeCorrections(const SetupBoxes& given, const SetupBoxes& corrected);
+    void ChooseRule(std::size_t index);
+    void CheckMaximumEpochs();
+    void RefreshLabels();
+    void RefreshStatusBoxes();
+    void RefreshShowNetwork();
+    StatusLines CurrentStatus() const;
+    void TrainFromBoxes(bool continueRun);
+    bool ChooseRunRandom(bool continueRun, std::unique_ptr<RandomSource>& seeded);
+    SetupBoxes BoxesFromControls() const;
+    void WriteCorrections(const SetupBoxes& given, const SetupBoxes& corrected);
 
     NetworkState& State() const { return App().State(); }
 
@@ -95,6 +99,10 @@ private:
     QLineEdit* PrintSweepsBox = nullptr;
     UpDownSpinner* PrintSweepsUpDown = nullptr;
     std::array<QCheckBox*, 2> Check1{};
+    // With it ticked every Start Training draws from a fresh sequence of the seed in SeedBox.
+    QCheckBox* RepeatableStarts = nullptr;
+    QLabel* SeedLabel = nullptr;
+    QLineEdit* SeedBox = nullptr;
     // Settings written into the state at once.
     QRadioButton* OptionDefaultWts = nullptr;
     QRadioButton* OptionNoDefaultWts = nullptr;

@@ -38,18 +38,18 @@ QString Text(const char* text) {
 RangePage::RangePage(TrainerApp& app, const RangePageDesign& design)
     : TrainerPage(app, design.Frame), design_(design) {
     setWindowTitle(Text(design.WindowCaption));
-    createHeading();
-    createRangeRow(false, 2040);
-    createRangeRow(true, 3600);
-    createSignFrame();
-    createButtons();
-    setKeyboardOrder();
-    putDesignValuesInPlace();
+    CreateHeading();
+    CreateRangeRow(false, 2040);
+    CreateRangeRow(true, 3600);
+    CreateSignFrame();
+    CreateButtons();
+    SetKeyboardOrder();
+    PutDesignValuesInPlace();
 }
 
 RangePage::~RangePage() = default;
 
-void RangePage::createHeading() {
+void RangePage::CreateHeading() {
     Label1 = new QLabel(Text(design_.Heading), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
@@ -62,7 +62,7 @@ void RangePage::createHeading() {
 }
 
 // A caption, a text box below it and a slider beside the box.
-void RangePage::createRangeRow(bool maximum, int top) {
+void RangePage::CreateRangeRow(bool maximum, int top) {
     const int width = design_.Frame.ClientWidth() - 2 * kMargin;
     auto* label =
         new QLabel(Text(maximum ? design_.MaxLabelCaption : design_.MinLabelCaption), this);
@@ -88,7 +88,7 @@ void RangePage::createRangeRow(bool maximum, int top) {
     (maximum ? maxSlider_ : minSlider_) = slider;
 }
 
-void RangePage::createSignFrame() {
+void RangePage::CreateSignFrame() {
     auto* frame = new QGroupBox(Text(design_.SignFrameCaption), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     PlaceInTwips(frame, kMargin, 5280, 5400, 1680);
@@ -104,7 +104,7 @@ void RangePage::createSignFrame() {
     }
 }
 
-void RangePage::createButtons() {
+void RangePage::CreateButtons() {
     const int left = design_.Frame.ClientWidth() - kMargin - kButtonWidth;
     UseButton = new QPushButton(QStringLiteral("&Use These Settings"), this);
     UseButton->setObjectName(QStringLiteral("UseButton"));
@@ -115,11 +115,11 @@ void RangePage::createButtons() {
     for (QPushButton* button : {UseButton, ExitButton}) {
         button->setAutoDefault(true);
     }
-    connect(UseButton, &QPushButton::clicked, this, &RangePage::useTheseSettings);
-    connect(ExitButton, &QPushButton::clicked, this, &RangePage::useDefaultSettings);
+    connect(UseButton, &QPushButton::clicked, this, &RangePage::UseTheseSettings);
+    connect(ExitButton, &QPushButton::clicked, this, &RangePage::UseDefaultSettings);
 }
 
-void RangePage::setKeyboardOrder() {
+void RangePage::SetKeyboardOrder() {
     QWidget* const order[] = {minBox_,         minSlider_,      maxBox_,
                               maxSlider_,      signOptions_[0], signOptions_[1],
                               signOptions_[2], UseButton,       ExitButton};
@@ -129,7 +129,7 @@ void RangePage::setKeyboardOrder() {
     minBox_->setFocus();
 }
 
-void RangePage::putDesignValuesInPlace() {
+void RangePage::PutDesignValuesInPlace() {
     minBox_->setText(TwoDecimalsText(design_.Default.Min));
     maxBox_->setText(TwoDecimalsText(design_.Default.Max));
     State().*design_.SignField = design_.Default.Sign;
@@ -148,12 +148,12 @@ void RangePage::keyPressEvent(QKeyEvent* event) {
     TrainerPage::keyPressEvent(event);
 }
 
-void RangePage::useTheseSettings() {
-    const std::optional<double> minimum = boxNumber(minBox_, QStringLiteral("minimum"));
+void RangePage::UseTheseSettings() {
+    const std::optional<double> minimum = BoxNumber(minBox_, QStringLiteral("minimum"));
     if (!minimum) {
         return;
     }
-    const std::optional<double> maximum = boxNumber(maxBox_, QStringLiteral("maximum"));
+    const std::optional<double> maximum = BoxNumber(maxBox_, QStringLiteral("maximum"));
     if (!maximum) {
         return;
     }
@@ -173,14 +173,14 @@ void RangePage::useTheseSettings() {
                              QString::fromLatin1(kProgramTitle),
                              QStringLiteral("Maximum cannot be less than minimum.\r"
                                             "The default range has been restored.")});
-        restoreDefaultRange();
+        RestoreDefaultRange();
         return;
     }
     close();
 }
 
 // The number in `box`, or nothing after telling the user that it is not one.
-std::optional<double> RangePage::boxNumber(QLineEdit* box, const QString& which) {
+std::optional<double> RangePage::BoxNumber(QLineEdit* box, const QString& which) {
     if (const std::optional<double> value = ParseBoxNumber(box->text())) {
         return value;
     }
@@ -193,7 +193,7 @@ std::optional<double> RangePage::boxNumber(QLineEdit* box, const QString& which)
     return std::nullopt;
 }
 
-void RangePage::restoreDefaultRange() {
+void RangePage::RestoreDefaultRange() {
     NetworkState& state = State();
     state.*design_.MinField = design_.Default.Min;
     state.*design_.MaxField = design_.Default.Max;
@@ -203,7 +203,7 @@ void RangePage::restoreDefaultRange() {
     PlaceSliderFromBox(maxSlider_, maxBox_);
 }
 
-void RangePage::useDefaultSettings() {
+void RangePage::UseDefaultSettings() {
     NetworkState& state = State();
     state.*design_.MinField = design_.Default.Min;
     state.*design_.MaxField = design_.Default.Max;

@@ -64,17 +64,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void createHeading();
-    void createRangeRow(bool maximum, int top);
-    void createSignFrame();
-    void createButtons();
-    void setKeyboardOrder();
-    void putDesignValuesInPlace();
+    void CreateHeading();
+    void CreateRangeRow(bool maximum, int top);
+    void CreateSignFrame();
+    void CreateButtons();
+    void SetKeyboardOrder();
+    void PutDesignValuesInPlace();
 
-    void useTheseSettings();
-    void useDefaultSettings();
-    std::optional<double> boxNumber(QLineEdit* box, const QString& which);
-    void restoreDefaultRange();
+    void UseTheseSettings();
+    void UseDefaultSettings();
+    std::optional<double> BoxNumber(QLineEdit* box, const QString& which);
+    void RestoreDefaultRange();
 
     NetworkState& State() const { return App().State(); }
 

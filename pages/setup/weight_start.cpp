@@ -1,5 +1,7 @@
 #include "weight_start.h"
 
+#include "control_help.h"
+
 namespace talverwick {
 
 namespace {
@@ -29,8 +31,37 @@ const RangePageDesign kWeightStartDesign{
     &NetworkState::WeightSign,
 };
 
+// Tooltips and "What's This?" texts of the page's controls.
+constexpr ControlHelp kHelp[] = {
+    {"MinWtBox",
+     QT_TRANSLATE_NOOP(
+         "ControlHelp",
+         "The smallest size of a random starting weight, 0 or more. Its sign is chosen below.")},
+    {"MaxWtBox",
+     QT_TRANSLATE_NOOP("ControlHelp", "The largest size of a random starting weight. Equal to the "
+                                      "minimum, every weight starts with that size.")},
+    {"MinWtSlider",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Sets the smallest size of a random starting weight in hundredths.")},
+    {"MaxWtSlider",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Sets the largest size of a random starting weight in hundredths.")},
+    {"PosWtOption", QT_TRANSLATE_NOOP("ControlHelp", "Every starting weight is positive.")},
+    {"NegWtOption", QT_TRANSLATE_NOOP("ControlHelp", "Every starting weight is negative.")},
+    {"BothWtOption",
+     QT_TRANSLATE_NOOP("ControlHelp", "Each starting weight is positive or negative at random.")},
+    {"UseButton",
+     QT_TRANSLATE_NOOP("ControlHelp", "Uses these settings for the starting weights of the next "
+                                      "Start Training and closes the page.")},
+    {"ExitButton",
+     QT_TRANSLATE_NOOP("ControlHelp",
+                       "Puts back the default range of starting weights and closes the page.")},
+};
+
 } // namespace
 
-WeightStart::WeightStart(TrainerApp& app) : RangePage(app, kWeightStartDesign) {}
+WeightStart::WeightStart(TrainerApp& app) : RangePage(app, kWeightStartDesign) {
+    ApplyHelp(this, kHelp);
+}
 
 } // namespace talverwick

@@ -53,6 +53,9 @@ AnalysisPageTest::AnalysisPageTest(std::unique_ptr<Printer> printer) {
     services.clipboard = std::move(clipboard);
     services.pdfFiles = std::move(pdfFiles);
     services.clock = std::make_unique<FixedClock>(TestMoment());
+    auto networkFiles = std::make_unique<ScriptedNetworkFileChooser>();
+    networkFiles_ = networkFiles.get();
+    services.networkFiles = std::move(networkFiles);
     app_ = std::make_unique<TrainerApp>(std::move(services));
     RegisterAnalysisPages(*app_);
     for (PageId id : {PageId::LoadFile, PageId::Perceptron}) {

@@ -63,6 +63,7 @@ protected:
     RecordingPrinter* printer_ = nullptr;
     RecordingClipboard* clipboard_ = nullptr;
     ScriptedSaveFileChooser* pdfFiles_ = nullptr;
+    ScriptedNetworkFileChooser* networkFiles_ = nullptr;
     StandInLog log_;
     QTemporaryDir dir_;
 

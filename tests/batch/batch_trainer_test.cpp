@@ -9,9 +9,14 @@
 #endif
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include "workbook_reader.h"
 
 namespace talverwick {
 namespace {
@@ -122,6 +127,7 @@ TEST(BatchTrainer, BadInput_PrintsOneLineAndExits2) {
         {{kAnd, "--version=1"}, "option --version takes no value"},
         {{kAnd, kXor}, "unexpected argument \"" + kXor + "\": give one training file only"},
         {{kAnd, "--sections", "1,2"}, "--sections needs --report FILE"},
+        {{kAnd, "--workbook", ""}, "--workbook needs a file name"},
         {{kAnd, "--report", "r.txt", "--sections", "1,7"},
          "--sections \"1,7\" must list section numbers from 0 to 6, for example 1,2,3,4"},
         {{kAnd, "--rate", "-1"}, "Learning Rate: Learning rate cannot be negative"},
@@ -179,6 +185,54 @@ TEST(BatchTrainer, Report_WritesTheChosenSectionsOrFailsKeepingNothing) {
 }
 #endif
 
+TEST(BatchTrainer, Workbook_HoldsThePrintedWeightsOrFailsWithTheReason) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("batch-workbook-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "and.xlsx").string();
+    const BatchResult run = Batch({kAnd, "--rule", "Gradient", "--seed", "3", "--epochs", "50",
+                                   "--print-weights", "--workbook", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const testing::ReadBook book = testing::ReadWorkbook(path);
+    ASSERT_EQ(book.Error, "");
+    const testing::ReadSheet* weights = book.Sheet("Weights");
+    ASSERT_NE(weights, nullptr);
+    // Each printed "weight i j w" and "threshold j t" line against the sheet's cell.
+    std::istringstream lines(run.out);
+    std::string word;
+    int checked = 0;
+    while (lines >> word) {
+        if (word != "weight" && word != "threshold") {
+            continue;
+        }
+        long i = 0;
+        long j = 0;
+        std::string value;
+        if (word == "weight") {
+            lines >> i >> j >> value;
+        } else {
+            lines >> j >> value;
+            i = 3; // the threshold column follows the two inputs
+        }
+        const testing::ReadCell* cell = weights->At(j + 1, i + 1);
+        ASSERT_TRUE(cell != nullptr && cell->IsNumber) << word << " " << i << " " << j;
+        EXPECT_EQ(testing::Digits16(cell->Number), testing::Digits16(std::stod(value)));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+
+    // A failed write: exit 1 and one line naming the file and the system's reason.
+    const std::string missing = (folder / "no-folder" / "kept.xlsx").string();
+    const BatchResult failed = Batch({kAnd, "--workbook", missing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "talverwick-batch: the workbook cannot be written: " + missing +
+                              ": No such file or directory\n")
+        << failed.err;
+    fs::remove_all(folder);
+}
+
 TEST(BatchTrainer, OrvaneWithoutRate_UsesTheRateThePageOffers) {
     // With rate 0.10 and a criterion no output can meet, the run ends at the maximum.
     const BatchResult run = Batch({kAnd, "--rule", "Orvane", "--epochs", "3", "--printout", "1",
@@ -192,6 +246,139 @@ TEST(BatchTrainer, OrvaneWithoutRate_UsesTheRateThePageOffers) {
     const BatchResult otherRate = Batch({kAnd, "--rule", "Orvane", "--rate", "0.5", "--epochs", "3",
                                          "--printout", "1", "--criterion", "0", "--seed", "4"});
     EXPECT_NE(run.out, otherRate.out);
+}
+
+// A folder of its own for one test, removed at the end.
+struct ScratchFolder {
+    ScratchFolder()
+        : Path(std::filesystem::temp_directory_path() /
+               ("batch-network-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(Path); }
+    std::string File(const char* name) const { return (Path / name).string(); }
+    std::filesystem::path Path;
+};
+
+// The lines of a run's output from the final line on: final totals, weights, thresholds.
+std::string FinalLines(const std::string& out) {
+    const std::size_t at = out.find("final epoch");
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
+
+struct ContinuationCase {
+    const char* Rule;
+    const char* Thresholds;
+};
+
+class BatchNetworkFile : public ::testing::TestWithParam<ContinuationCase> {};
+
+TEST_P(BatchNetworkFile, SixtyStraightEqualsTwentyFiveSavedLoadedAndThirtyFiveMore) {
+    const ScratchFolder folder;
+    const std::string majority = std::string(TALVERWICK_EXAMPLES) + "/majority3.net";
+    const std::vector<std::string> common = {"--rule",          GetParam().Rule,
+                                             "--thresholds",    GetParam().Thresholds,
+                                             "--seed",          "5",
+                                             "--until",         "max",
+                                             "--printout",      "7",
+                                             "--weight-start",  "0,0.5,Both",
+                                             "--print-weights", "--threshold-start",
+                                             "0,0.5,Both"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), majority);
+        args.insert(args.end(), common.begin(), common.end());
+        return args;
+    };
+    const BatchResult straight = Batch(with({"--epochs", "60"}));
+    const BatchResult first =
+        Batch(with({"--epochs", "25", "--save-network", folder.File("25.tvn")}));
+    const BatchResult rest =
+        Batch({"--load-network", folder.File("25.tvn"), "--epochs", "35", "--print-weights"});
+    ASSERT_EQ(straight.status, 0) << straight.err;
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(rest.status, 0) << rest.err;
+    EXPECT_EQ(rest.err, "");
+    EXPECT_EQ(FinalLines(first.out).rfind("final epoch 25 ", 0), 0u) << first.out;
+    EXPECT_EQ(FinalLines(rest.out).rfind("final epoch 60 ", 0), 0u) << rest.out;
+    EXPECT_EQ(FinalLines(rest.out), FinalLines(straight.out));
+    // The continued run prints where a continued run on the setup page prints: 7 epochs on.
+    EXPECT_EQ(rest.out.rfind("epoch 32 sse ", 0), 0u) << rest.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRule, BatchNetworkFile,
+    ::testing::Values(ContinuationCase{"Delta", "train"}, ContinuationCase{"Delta", "freeze"},
+                      ContinuationCase{"Gradient", "train"}, ContinuationCase{"Gradient", "freeze"},
+                      ContinuationCase{"Orvane", "train"}, ContinuationCase{"Orvane", "freeze"}),
+    [](const auto& info) {
+        return std::string(info.param.Rule) + "Thresholds" +
+               (std::string(info.param.Thresholds) == "train" ? "Trained" : "Held");
+    });
+
+TEST(BatchTrainer, LoadedNetwork_CommandLineOverridesTheSavedSettings) {
+    const ScratchFolder folder;
+    const std::string saved = folder.File("and.tvn");
+    ASSERT_EQ(
+        Batch({kXor, "--seed", "2", "--epochs", "10", "--until", "max", "--save-network", saved})
+            .status,
+        0);
+    // Without options the saved settings hold: ten more epochs, no printout on the way.
+    const BatchResult again = Batch({"--load-network", saved, "--printout", "1000"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.rfind("final epoch 20 ", 0), 0u) << again.out;
+    // A rate of zero learns nothing: the weights stay as saved.
+    const BatchResult frozen =
+        Batch({"--load-network", saved, "--rate", "0", "--epochs", "3", "--print-weights"});
+    const BatchResult none =
+        Batch({"--load-network", saved, "--rate", "0", "--epochs", "1", "--print-weights"});
+    EXPECT_EQ(frozen.status, 0) << frozen.err;
+    EXPECT_EQ(frozen.out.rfind("final epoch 13 ", 0), 0u) << frozen.out;
+    EXPECT_EQ(frozen.out.substr(frozen.out.find("weight")),
+              none.out.substr(none.out.find("weight")));
+}
+
+TEST(BatchTrainer, NetworkFileMistakes_PrintOneLineAndExit2) {
+    const ScratchFolder folder;
+    const std::string saved = folder.File("xor.tvn");
+    ASSERT_EQ(Batch({kXor, "--seed", "2", "--epochs", "3", "--save-network", saved}).status, 0);
+    std::ofstream(folder.File("bad.tvn")) << "talverwick-network-file 9 program 9\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } cases[] = {
+        {{"--load-network", saved, kXor},
+         "talverwick-batch: unexpected argument \"" + kXor +
+             "\": --load-network takes the training set from the network file\n"},
+        {{"--load-network", saved, "--seed", "1"},
+         "talverwick-batch: --seed cannot be used with --load-network: the saved generator "
+         "state continues the run exactly\n"},
+        {{"--load-network", kXor},
+         "talverwick-batch: xor.net, line 1: this is not a network file (its first line is "
+         "\"1 0 2 4\").\n"},
+        {{"--load-network", folder.File("bad.tvn")},
+         "talverwick-batch: bad.tvn, line 1: the file has format version 9, written by a newer "
+         "program; this program reads format versions up to 1.\n"},
+        {{"--load-network="}, "talverwick-batch: --load-network needs a file name\n"},
+    };
+    for (const auto& c : cases) {
+        const BatchResult run = Batch(c.Args);
+        EXPECT_EQ(run.status, 2) << c.Err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.Err);
+    }
+}
+
+TEST(BatchTrainer, NetworkThatCannotBeSaved_Exits1AndKeepsTheEarlierFile) {
+    const ScratchFolder folder;
+    const std::string missing = folder.File("no-folder") + "/x.tvn";
+    const BatchResult run =
+        Batch({kXor, "--seed", "2", "--epochs", "3", "--save-network", missing});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "talverwick-batch: the network " + missing +
+                           " cannot be written: No such file or directory.\n");
+    EXPECT_NE(run.out.find("final epoch 3 "), std::string::npos);
 }
 
 } // namespace

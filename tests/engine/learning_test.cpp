@@ -142,24 +142,35 @@ INSTANTIATE_TEST_SUITE_P(Rules, HandComputedStep,
                                                   .w2 = -0.5402050047330965,
                                                   .threshold = 0.04458999053380701}));
 
-TEST(Learning, RateZeroFrozenThresholdsAndUnknownRuleChangeNothingTheyShouldNot) {
-    NetworkState zeroRate = HandNetwork("Gradient", "IntDev", 0.0);
-    zeroRate.LearningRate = 0.0;
-    NetworkState frozen = HandNetwork("Delta", "Binary", 0.0);
-    frozen.FreezeThresholds = true;
-    NetworkState unknown = HandNetwork("delta", "Binary", 0.0);
+// Three epochs of training through the rules' dispatch.
+void TrainThreeEpochs(NetworkState& state) {
     ScriptedRandom random({});
     for (int epoch = 0; epoch < 3; ++epoch) {
-        TrainEpoch(zeroRate, random);
-        TrainEpoch(frozen, random);
-        TrainEpoch(unknown, random);
+        TrainEpoch(state, random);
     }
-    EXPECT_EQ(zeroRate.Weights(1, 1).Weight, 0.25);
-    EXPECT_EQ(zeroRate.OutputUnits[1].Threshold, 0.125);
-    EXPECT_EQ(frozen.OutputUnits[1].Threshold, 0.125);
-    EXPECT_NE(frozen.Weights(1, 1).Weight, 0.25);
-    EXPECT_EQ(unknown.Weights(2, 1).Weight, -0.5);
-    EXPECT_EQ(unknown.OutputUnits[1].Activation, 1.0); // presented, not learned
+}
+
+TEST(Learning, RateZero_ChangesNeitherWeightsNorThresholds) {
+    NetworkState state = HandNetwork("Gradient", "IntDev", 0.0);
+    state.LearningRate = 0.0;
+    TrainThreeEpochs(state);
+    EXPECT_EQ(state.Weights(1, 1).Weight, 0.25);
+    EXPECT_EQ(state.OutputUnits[1].Threshold, 0.125);
+}
+
+TEST(Learning, FrozenThresholds_StayWhileWeightsLearn) {
+    NetworkState state = HandNetwork("Delta", "Binary", 0.0);
+    state.FreezeThresholds = true;
+    TrainThreeEpochs(state);
+    EXPECT_EQ(state.OutputUnits[1].Threshold, 0.125);
+    EXPECT_NE(state.Weights(1, 1).Weight, 0.25);
+}
+
+TEST(Learning, UnknownRuleName_PresentsPatternsWithoutLearning) {
+    NetworkState state = HandNetwork("delta", "Binary", 0.0);
+    TrainThreeEpochs(state);
+    EXPECT_EQ(state.Weights(2, 1).Weight, -0.5);
+    EXPECT_EQ(state.OutputUnits[1].Activation, 1.0);
 }
 
 TEST(Learning, DeltaRuleLearnsAndWithFixedStartsInFileOrder) {

@@ -11,6 +11,7 @@
 
 #include "file_lists.h"
 #include "load_file.h"
+#include "network_file.h"
 #include "setup_test_support.h"
 
 namespace talverwick {
@@ -153,6 +154,28 @@ TEST_F(LoadFileOpenTest, NoExamplesFolder_AddsNoEntry) {
     for (int k = 0; k < drives->count(); ++k) {
         EXPECT_FALSE(drives->itemText(k).startsWith("Examples"));
     }
+}
+
+TEST_F(LoadFileOpenTest, NetworkFile_OpensTheSetupPageOnTheSavedNetwork) {
+    NetworkState saved;
+    ASSERT_FALSE(ParseTrainingSet(kAnd, "and.net", saved));
+    saved.TrainingFileName = "and.net";
+    saved.AllocateNetwork();
+    saved.Weights(1, 1).Weight = 0.25;
+    saved.EpochCount = 7;
+    saved.StartSseHistory(1.0);
+    const QString path = dir_.filePath(QStringLiteral("lab/and.tvn"));
+    ASSERT_FALSE(
+        SaveNetworkFile(QFile::encodeName(path).toStdString(), saved, NetworkFileExtras{}, "test"));
+
+    auto* load = App().Open<LoadFile>();
+    load->OpenFile(QStringLiteral("../lab/and.tvn"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(App().Find(PageId::Perceptron), nullptr);
+    EXPECT_EQ(App().Find(PageId::LoadFile), nullptr);
+    EXPECT_EQ(State().EpochCount, 7);
+    EXPECT_EQ(State().Weights(1, 1).Weight, 0.25);
+    EXPECT_TRUE(Messages().shown.empty());
 }
 
 } // namespace

@@ -101,6 +101,8 @@ TEST_F(PerceptronTest, Controls_HaveNamesAPersonUnderstands) {
         {"OptionDelta(2)", "Gradient Descent Rule (Gaussian Output)"},
         {"Check1(1)", "End When There Are All \"Hits\" And No \"Misses\""},
         {"MaxWtLabel", "Maximum Weight = 0.1"},
+        {"RepeatableStarts", "Repeatable Starts"},
+        {"SeedBox", "Seed"},
     };
     for (const auto& [name, spoken] : names) {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Get<QWidget>(name));

@@ -7,10 +7,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_trainer.h"
 #include "learning.h"
+#include "learning_rules.h"
 #include "perceptron.h"
 #include "setup_test_support.h"
 
@@ -18,6 +27,7 @@ namespace talverwick {
 namespace {
 
 class RunTest : public SetupPagesTest, public ::testing::WithParamInterface<bool> {};
+class RunLookTest : public SetupPagesTest {};
 
 // XOR with only the all-hits method can never end by itself; Stop (or Esc) ends it.
 TEST_P(RunTest, StopDuringAnAllHitsOnlyXorRun_EndsTheRun) {
@@ -264,6 +274,139 @@ INSTANTIATE_TEST_SUITE_P(Boxes, TypingMistake, ::testing::ValuesIn(kTypos),
                          [](const ::testing::TestParamInfo<Typo>& info) {
                              return std::string(info.param.name);
                          });
+
+// A run that lasts shows its blocked controls disabled, Stop excepted; a run's first moments
+// do not, so short runs do not flash; afterwards every control is as it was.
+TEST_F(RunLookTest, LongRun_LooksBlockedExceptStopAndComesBackAsItWas) {
+    Perceptron* page = OpenSetupPageOn("xor.net");
+    auto* maximumMethod = Control<QCheckBox>(page, QStringLiteral("Check1(0)"));
+    Click(maximumMethod); // only all hits: the run cannot end by itself
+    auto* seed = Control<QLineEdit>(page, QStringLiteral("SeedBox"));
+    ASSERT_FALSE(seed->isEnabled());
+    auto* stop = Control<QPushButton>(page, QStringLiteral("StopTraining"));
+    const std::vector<QWidget*> inputs = {
+        Control<QLineEdit>(page, QStringLiteral("LRateBox")),
+        Control<QSlider>(page, QStringLiteral("LRateSlider")),
+        Control<QRadioButton>(page, QStringLiteral("OptionDelta(1)")), maximumMethod,
+        Control<QPushButton>(page, QStringLiteral("Command2"))};
+    std::vector<bool> enabledEarly;
+    std::vector<bool> enabledLate;
+    bool stopEnabledLate = false;
+    QTimer::singleShot(TrainerApp::kBlockedLookDelayMs / 4, page, [&] {
+        for (QWidget* input : inputs) {
+            enabledEarly.push_back(input->isEnabled());
+        }
+    });
+    QTimer::singleShot(TrainerApp::kBlockedLookDelayMs * 2, page, [&] {
+        for (QWidget* input : inputs) {
+            enabledLate.push_back(input->isEnabled());
+        }
+        stopEnabledLate = stop->isEnabled();
+        Click(stop);
+    });
+    Click(Control<QPushButton>(page, QStringLiteral("StartTraining")));
+
+    EXPECT_EQ(enabledEarly, std::vector<bool>(inputs.size(), true));
+    EXPECT_EQ(enabledLate, std::vector<bool>(inputs.size(), false));
+    EXPECT_TRUE(stopEnabledLate);
+    for (QWidget* input : inputs) {
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+    }
+    EXPECT_FALSE(seed->isEnabled()); // disabled before the run, so still disabled
+}
+
+// Repeatable starts: every Start Training draws from a fresh sequence of the seed, as the batch
+// trainer does with --seed.
+class RepeatableStartsTest : public SetupPagesTest {
+protected:
+    struct Trained {
+        std::vector<double> Values; // weights, then thresholds
+        std::int32_t Epochs = 0;
+        bool operator==(const Trained&) const = default;
+    };
+    Trained Network() {
+        Trained trained;
+        for (std::int32_t i = 1; i <= State().NumInputs; ++i) {
+            for (std::int32_t j = 1; j <= State().NumOutputs; ++j) {
+                trained.Values.push_back(State().Weights(i, j).Weight);
+            }
+        }
+        for (std::int32_t j = 1; j <= State().NumOutputs; ++j) {
+            trained.Values.push_back(State().OutputUnits[static_cast<std::size_t>(j)].Threshold);
+        }
+        trained.Epochs = State().EpochCount;
+        return trained;
+    }
+    // The batch trainer's --print-weights lines read back.
+    static Trained BatchNetwork(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const volatile std::sig_atomic_t stop = 0;
+        EXPECT_EQ(RunBatch(args, out, err, stop), 0) << err.str();
+        Trained trained;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "final") {
+                words >> word >> trained.Epochs;
+            } else if (word == "weight" || word == "threshold") {
+                std::string value;
+                while (words >> value) {
+                }
+                trained.Values.push_back(std::strtod(value.c_str(), nullptr));
+            }
+        }
+        return trained;
+    }
+};
+
+TEST_F(RepeatableStartsTest, SeededStarts_RepeatAndEqualTheBatchTrainersSeed) {
+    Perceptron* page = OpenSetupPageOn("majority3.net");
+    auto* repeatable = Control<QCheckBox>(page, QStringLiteral("RepeatableStarts"));
+    auto* seed = Control<QLineEdit>(page, QStringLiteral("SeedBox"));
+    EXPECT_FALSE(repeatable->isChecked()); // off by default: clock seeding as before
+    EXPECT_FALSE(seed->isEnabled());
+    Click(Control<QRadioButton>(page, QStringLiteral("OptionDelta(1)")));
+    Click(Control<QRadioButton>(page, QStringLiteral("OptionRandom")));
+    Click(repeatable);
+    ASSERT_TRUE(seed->isEnabled());
+    seed->setText(QStringLiteral("20261213"));
+    auto* start = Control<QPushButton>(page, QStringLiteral("StartTraining"));
+
+    Click(start);
+    const Trained first = Network();
+    Click(Control<QPushButton>(page, QStringLiteral("Continue"))); // draws on from the seed
+    Click(start);
+    const Trained again = Network();
+
+    EXPECT_EQ(again, first);
+    const Trained batch =
+        BatchNetwork({"--rule", std::string(kLearningRules[1].Name), "--order", "random", "--seed",
+                      "20261213", "--print-weights", ExamplePath("majority3.net").toStdString()});
+    EXPECT_EQ(batch.Values.size(), first.Values.size());
+    EXPECT_EQ(batch, first);
+    EXPECT_TRUE(Messages().shown.empty());
+}
+
+TEST_F(RepeatableStartsTest, SeedThatIsNotAWholeNumber_IsRefusedAndTheNetworkKept) {
+    Perceptron* page = OpenSetupPageOn("and.net");
+    auto* start = Control<QPushButton>(page, QStringLiteral("StartTraining"));
+    Click(start);
+    const Trained trained = Network();
+    Click(Control<QCheckBox>(page, QStringLiteral("RepeatableStarts")));
+    auto* seed = Control<QLineEdit>(page, QStringLiteral("SeedBox"));
+    for (const char* text : {"abc", "-1", "1.5", "18446744073709551616", ""}) {
+        seed->setText(QString::fromLatin1(text));
+        Messages().shown.clear();
+        Click(start);
+        ASSERT_EQ(Messages().shown.size(), 1u) << text;
+        EXPECT_EQ(Messages().shown[0].title, QStringLiteral("Repeatable Starts"));
+        EXPECT_EQ(Network(), trained) << text;
+        EXPECT_EQ(page->focusWidget(), seed);
+    }
+}
 
 } // namespace
 } // namespace talverwick

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "desktop_doubles.h"
 #include "file_lists.h"
 #include "perceptron.h"
 #include "setup_pages.h"
@@ -19,6 +20,7 @@ SetupPagesTest::SetupPagesTest() : folderBefore_(QDir::currentPath()), localeBef
     services.messages = std::move(messages);
     services.inputs = std::make_unique<ScriptedInputBoxes>();
     services.random = std::make_unique<SeededRandomSource>(7);
+    services.networkFiles = std::make_unique<ScriptedNetworkFileChooser>();
     app_ = std::make_unique<TrainerApp>(std::move(services));
     RegisterSetupPages(*app_);
     app_->RegisterPage(PageId::TestPerceptron,

@@ -60,7 +60,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TrainAndOpenHub("Continue"));
         ASSERT_NO_FATAL_FAILURE(ChooseContinueEntry(kResetWeights));
         ASSERT_NO_FATAL_FAILURE(TrainAndOpenHub("StartTraining"));
+        messages_->answers = {MessageAnswer::DontSave}; // the unsaved network is let go
         ASSERT_NO_FATAL_FAILURE(ChooseContinueEntry(kNewProblem));
+        ASSERT_EQ(messages_->shown.size(), 2U);
+        EXPECT_EQ(messages_->shown[0].text, QStringLiteral("Save the trained network first?"));
+        EXPECT_EQ(messages_->shown[1].defaultButton, MessageAnswer::No); // keep the settings?
+        messages_->shown.clear();
         ASSERT_TRUE(IsOpen(PageId::LoadFile));
         ASSERT_EQ(App().OpenPages().size(), 1U);
         ForgetWhatTheDoublesKept();

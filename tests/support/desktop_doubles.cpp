@@ -8,7 +8,16 @@ namespace talverwick {
 
 std::optional<QString> ScriptedSaveFileChooser::ChoosePdfFile(QWidget*, const QString& title,
                                                               const QString& suggestedPath) {
-    asked.push_back({title, suggestedPath});
+    asked.push_back({title, suggestedPath, {}});
+    const std::size_t index = asked.size() - 1;
+    return index < answers.size() ? answers[index] : std::nullopt;
+}
+
+std::optional<QString> ScriptedSaveFileChooser::ChooseSaveFile(QWidget*, const QString& title,
+                                                               const QString& suggestedPath,
+                                                               const QString& filters,
+                                                               const QString&) {
+    asked.push_back({title, suggestedPath, filters});
     const std::size_t index = asked.size() - 1;
     return index < answers.size() ? answers[index] : std::nullopt;
 }
@@ -36,6 +45,20 @@ std::optional<QString> RecordingPrinter::SavePdf(const PrintDocument& document,
                                                  const QString& path) {
     pdfFiles.push_back(path);
     return WritePdfFile(document, path);
+}
+
+std::optional<QString> ScriptedNetworkFileChooser::ChooseFileToSave(QWidget*,
+                                                                    const QString& suggestedPath) {
+    suggested.push_back(suggestedPath);
+    const std::size_t index = suggested.size() - 1;
+    return index < saveAnswers.size() ? saveAnswers[index] : std::nullopt;
+}
+
+std::optional<QString> ScriptedNetworkFileChooser::ChooseFileToOpen(QWidget*,
+                                                                    const QString& folder) {
+    folders.push_back(folder);
+    const std::size_t index = folders.size() - 1;
+    return index < openAnswers.size() ? openAnswers[index] : std::nullopt;
 }
 
 } // namespace talverwick

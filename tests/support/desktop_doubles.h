@@ -24,12 +24,28 @@ class ScriptedSaveFileChooser final : public SaveFileChooser {
 public:
     std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& title,
                                          const QString& suggestedPath) override;
+    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& title,
+                                          const QString& suggestedPath, const QString& filters,
+                                          const QString& defaultSuffix) override;
     struct Question {
         QString title;
         QString suggestedPath;
+        QString filters; // empty for a PDF file
     };
     std::vector<Question> asked;
     std::vector<std::optional<QString>> answers;
+};
+
+// Answers the n-th save question with saveAnswers[n] and the n-th open question with
+// openAnswers[n] (nothing, like Cancel, past the end).
+class ScriptedNetworkFileChooser final : public NetworkFileChooser {
+public:
+    std::optional<QString> ChooseFileToSave(QWidget* parent, const QString& suggestedPath) override;
+    std::optional<QString> ChooseFileToOpen(QWidget* parent, const QString& folder) override;
+    std::vector<QString> suggested; // the path each save question suggested
+    std::vector<QString> folders;   // the folder each open question started in
+    std::vector<std::optional<QString>> saveAnswers;
+    std::vector<std::optional<QString>> openAnswers;
 };
 
 // A printer that is present, missing or failing. Printed documents are painted into an

@@ -358,10 +358,10 @@ TEST_F(NetworkViewTest, TestPagesFourthEntryOpensTheView) {
     App().Open(PageId::TestPerceptron);
     auto* list = ControlOf<QListWidget>(PageId::TestPerceptron, QStringLiteral("TestList"));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 4);
+    ASSERT_EQ(list->count(), 6);
     EXPECT_EQ(list->item(3)->text(), QStringLiteral("Show The Network And Its Decision Regions"));
     // Every entry shows without scrolling.
-    EXPECT_LE(list->visualItemRect(list->item(3)).bottom(), list->viewport()->height());
+    EXPECT_LE(list->visualItemRect(list->item(5)).bottom(), list->viewport()->height());
     list->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);

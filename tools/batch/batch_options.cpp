@@ -11,6 +11,7 @@
 
 #include "box_numbers.h"
 #include "learning_rules.h"
+#include "random_source.h"
 
 namespace talverwick {
 
@@ -106,14 +107,11 @@ StartRange RangeValue(const std::string& option, const std::string& text) {
 }
 
 std::uint64_t SeedValue(const std::string& option, const std::string& text) {
-    std::uint64_t seed = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        throw OptionError(option + " " + Quoted(text) +
-                          " is not a whole number from 0 to 18446744073709551615");
+    if (const std::optional<std::uint64_t> seed = ParseSeed(text)) {
+        return *seed;
     }
-    return seed;
+    throw OptionError(option + " " + Quoted(text) +
+                      " is not a whole number from 0 to 18446744073709551615");
 }
 
 // A comma-separated list of section indexes 0..6, or an empty text for none.
@@ -218,15 +216,26 @@ void ApplyValue(BatchOptions& options, const std::string& option, const std::str
         options.PictureInputs = InputPairValue(option, value);
     } else if (option == "--picture-unit") {
         options.PictureUnit = PositiveValue(option, value);
+    } else if (option == "--save-network" || option == "--load-network") {
+        if (value.empty()) {
+            throw OptionError(option + " needs a file name");
+        }
+        (option == "--save-network" ? options.SaveNetworkPath : options.LoadNetworkPath) = value;
+    } else if (option == "--workbook") {
+        if (value.empty()) {
+            throw OptionError("--workbook needs a file name");
+        }
+        options.WorkbookPath = value;
     }
+    options.Given.insert(option);
 }
 
 bool TakesValue(const std::string& option) {
     static const char* const kValued[] = {
-        "--rule",        "--rate",   "--criterion",  "--epochs",       "--printout",
-        "--until",       "--order",  "--thresholds", "--weight-start", "--threshold-start",
-        "--seed",        "--report", "--sections",   "--picture",      "--picture-inputs",
-        "--picture-unit"};
+        "--rule",     "--rate",    "--criterion",      "--epochs",       "--printout",
+        "--until",    "--order",   "--thresholds",     "--weight-start", "--threshold-start",
+        "--seed",     "--report",  "--sections",       "--save-network", "--load-network",
+        "--workbook", "--picture", "--picture-inputs", "--picture-unit"};
     for (const char* name : kValued) {
         if (option == name) {
             return true;
@@ -300,7 +309,16 @@ BatchOptions Parse(const std::vector<std::string>& args) {
     if ((options.PictureInputs || options.PictureUnit) && options.PicturePath.empty()) {
         throw OptionError("--picture-inputs and --picture-unit need --picture FILE");
     }
-    if (!options.Help && !options.Version && options.File.empty()) {
+    if (!options.LoadNetworkPath.empty()) {
+        if (!options.File.empty()) {
+            throw OptionError("unexpected argument " + Quoted(options.File) +
+                              ": --load-network takes the training set from the network file");
+        }
+        if (options.Seed) {
+            throw OptionError("--seed cannot be used with --load-network: the saved generator "
+                              "state continues the run exactly");
+        }
+    } else if (!options.Help && !options.Version && options.File.empty()) {
         throw OptionError("no training file given (try --help)");
     }
     return options;
@@ -346,9 +364,12 @@ std::string RuleUsage() {
 
 std::string BatchUsage() {
     return R"(Usage: talverwick-batch FILE.net [options]
+       talverwick-batch --load-network FILE.tvn [options]
 
 Trains a single-layer perceptron on the training file FILE.net exactly as the
 trainer's "Start Training" button does, without a window, and prints the run.
+With --load-network it continues a saved network instead, as the "Continue
+Training" button does.
 
 Options (the defaults are those of the training setup page):
 )" + RuleUsage() +
@@ -366,6 +387,13 @@ Options (the defaults are those of the training setup page):
   --seed S                        repeatable random numbers from the whole number S
                                   (default: seeded from the clock)
   --print-weights                 print the trained weights and thresholds
+  --save-network PATH             after the run, save the trained network to PATH
+                                  (a .tvn network file, written atomically)
+  --load-network PATH             continue the network saved in PATH: no training
+                                  file is given, --epochs N trains N more epochs, the
+                                  options given override the saved settings, and
+                                  --seed is refused (the saved generator state makes
+                                  the continued run exactly the uninterrupted one)
   --help                          print this help
   --version                       print the program's version
   --report PATH                   after the run, write the results report to PATH,
@@ -383,6 +411,10 @@ Options (the defaults are those of the training setup page):
                                   errors, 4 connection weights, 5 output patterns,
                                   6 SSE as a function of sweeps; an empty LIST writes the
                                   header only
+  --workbook PATH                 after the run, write the results workbook (.xlsx: sheets
+                                  Summary, Weights, Patterns and SSE History with its
+                                  chart) to PATH; exit status 1 when it cannot be written,
+                                  the earlier file of that name left as it was
 
 Numbers are written with a period as decimal point; an option's value may also be
 given as --option=VALUE.
@@ -393,9 +425,10 @@ Output: one line "epoch <n> sse <sse> hits <h> misses <m>" per printout, then
 per output unit. Numbers are printed with 17 significant digits.
 
 Ctrl-C stops the run after the current epoch and prints the results so far.
-Exit status: 0 when the run ends, 1 when the report or the picture cannot be written
-(the earlier file of that name is left as it was), 2 for a bad file, option or value (one line
-on standard error), 130 when the run was stopped with Ctrl-C.
+Exit status: 0 when the run ends, 1 when the report, the network file, the workbook or the
+picture cannot be written (the earlier file of that name is left as it was), 2 for a bad file
+(training or network file), option or value (one line on standard error), 130 when the run was
+stopped with Ctrl-C.
 )";
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,10 @@ struct BatchOptions {
     // --picture-inputs X,Y: the inputs on the picture's axes (1-based); nothing: 1 and 2
     std::optional<std::pair<std::int32_t, std::int32_t>> PictureInputs;
     std::optional<std::int32_t> PictureUnit; // --picture-unit J; nothing: unit 1
+    std::string SaveNetworkPath; // --save-network: where to save the trained network; empty: not
+    std::string LoadNetworkPath; // --load-network: the saved network to continue; empty: none
+    std::set<std::string> Given; // the options that take a value and were given
+    std::string WorkbookPath;    // --workbook: where to write the results workbook; empty: none
 };
 
 // The options, or the one-line reason why the command line is refused.

@@ -84,7 +84,15 @@ int MakeShots(const QString& examples, const QString& output) {
         return 1;
     }
     QTest::mouseClick(Control<QPushButton>(setup, "StartTraining"), Qt::LeftButton);
-    return Save(setup, QDir(output).filePath(QStringLiteral("setup-page.png"))) ? 0 : 1;
+    if (!Save(setup, QDir(output).filePath(QStringLiteral("setup-page.png")))) {
+        return 1;
+    }
+    app.ShowGuide();
+    if (!QTest::qWaitForWindowExposed(app.Guide())) {
+        std::fprintf(stderr, "the guide did not appear\n");
+        return 1;
+    }
+    return Save(app.Guide(), QDir(output).filePath(QStringLiteral("guide.png"))) ? 0 : 1;
 }
 
 // Ends the event loop once the watched page has been painted for the first time.
