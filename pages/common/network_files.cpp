@@ -103,7 +103,11 @@ std::optional<QString> OpenSavedNetwork(TrainerApp& app, const QString& path) {
     app.State().RecomputeOnActivate = 0;
     app.Setup.NetworkEvaluated = true;
     app.Setup.LastRunBoxes = extras.Boxes;
+    app.Setup.LastRunSeed.reset();
     app.TrainedSinceSaved = false;
+    // Pages of the network that was in force are stale; the network view follows the new one.
+    app.CloseAnalysisPages();
+    app.NoteNetworkChange();
     return std::nullopt;
 }
 
