@@ -11,7 +11,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
   # the results workbook (.xlsx) and the independent reader its tests use
-  libxlsxwriter-dev python3-openpyxl
+  libxlsxwriter-dev zlib1g-dev python3-openpyxl
   # running without a display, screenshots, printing checks
   xvfb xauth x11-utils imagemagick poppler-utils locales
   cups printer-driver-cups-pdf
