@@ -87,7 +87,8 @@ template <typename Work> TALVERWICK_INLINE void WithRow(std::size_t row, Work&& 
 // The response of a unit whose type is row R of the rule table; kNoRule keeps `previous`.
 template <std::size_t R> TALVERWICK_INLINE double ResponseOf(double net, double previous) {
     if constexpr (R < kLearningRules.size()) {
-        return kLearningRules[R].Activation(net);
+        constexpr auto activation = kLearningRules[R].Activation; // a call the compiler inlines
+        return activation(net);
     } else {
         return previous;
     }
@@ -96,7 +97,8 @@ template <std::size_t R> TALVERWICK_INLINE double ResponseOf(double net, double 
 // The factor of rule R; 0 for kNoRule.
 template <std::size_t R> TALVERWICK_INLINE double FactorOf(double rate, const UnitStep& unit) {
     if constexpr (R < kLearningRules.size()) {
-        return kLearningRules[R].Factor(rate, unit);
+        constexpr auto factor = kLearningRules[R].Factor;
+        return factor(rate, unit);
     } else {
         return 0.0;
     }
@@ -391,7 +393,8 @@ struct OutputLayer {
 
     // For units first..last: net_j = theta_j + net_j, the activation, e_j = t_j - a_j, for
     // pattern row `target`; lane l of `netLanes` is the net input of unit first + l.
-    void Respond(std::size_t first, std::size_t last, const double* target, double* netLanes) {
+    TALVERWICK_INLINE void Respond(std::size_t first, std::size_t last, const double* target,
+                                   double* netLanes) {
         if (kinds == kMixedKinds) {
             for (std::size_t j = first; j <= last; ++j) {
                 WithRow(kind[j], [&](auto r) { RespondUnit<r>(j, target, netLanes[j - first]); });
