@@ -32,20 +32,6 @@ protected:
         ASSERT_TRUE(IsOpen(PageId::TestPerceptron));
     }
 
-    template <class Control> Control* Setup(const char* name) {
-        return Find<Control>(PageId::Perceptron, name);
-    }
-
-    QStringList StatusTexts() {
-        QStringList texts;
-        for (int k = 1; k <= 5; ++k) {
-            const QByteArray name = QStringLiteral("Picture1(%1)").arg(k).toLatin1();
-            auto* box = Setup<QLabel>(name.constData());
-            texts << (box != nullptr && box->isVisible() ? box->text() : QStringLiteral("hidden"));
-        }
-        return texts;
-    }
-
     void KeepWeightsAndContinue() {
         DoubleClickEntry(Find<QListWidget>(PageId::TestPerceptron, "ContinueList"),
                          QStringLiteral("Keep Current Weights And Continue Training"));

@@ -38,20 +38,6 @@ class NetworkFilePagesTest : public WholeTrainerTest,
 protected:
     NetworkFilePagesTest() : WholeTrainerTest({"majority3.net"}) {}
 
-    template <class Control> Control* Setup(const char* name) {
-        return Find<Control>(PageId::Perceptron, name);
-    }
-
-    QStringList StatusTexts() {
-        QStringList texts;
-        for (int k = 1; k <= 5; ++k) {
-            const QByteArray name = QStringLiteral("Picture1(%1)").arg(k).toLatin1();
-            auto* box = Setup<QLabel>(name.constData());
-            texts << (box != nullptr && box->isVisible() ? box->text() : QStringLiteral("hidden"));
-        }
-        return texts;
-    }
-
     // Load page, rule and threshold choice, 25 epochs ending at the maximum only, printouts
     // every 10 epochs.
     void TrainTwentyFive() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,16 @@ WholeTrainerTest::WholeTrainerTest(std::initializer_list<const char*> examples)
 
 WholeTrainerTest::~WholeTrainerTest() {
     QDir::setCurrent(folderBefore_);
+}
+
+QStringList WholeTrainerTest::StatusTexts() {
+    QStringList texts;
+    for (int k = 1; k <= 5; ++k) {
+        const QByteArray name = QStringLiteral("Picture1(%1)").arg(k).toLatin1();
+        auto* box = Setup<QLabel>(name.constData());
+        texts << (box != nullptr && box->isVisible() ? box->text() : QStringLiteral("hidden"));
+    }
+    return texts;
 }
 
 void WholeTrainerTest::LoadThroughLoadPage(const char* file) {

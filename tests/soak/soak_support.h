@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <initializer_list>
@@ -28,6 +29,13 @@ protected:
         EXPECT_NE(control, nullptr) << "no control " << name << " on page " << int(id);
         return control;
     }
+
+    // The control `name` of the open setup page.
+    template <class Control> Control* Setup(const char* name) {
+        return Find<Control>(PageId::Perceptron, name);
+    }
+    // The texts of the setup page's five status boxes ("hidden" for a hidden one).
+    QStringList StatusTexts();
 
     // On the open load page: double-clicks `file` and goes on to the setup page.
     void LoadThroughLoadPage(const char* file);
