@@ -4,6 +4,9 @@
 
 namespace talverwick {
 
+namespace {
+
+// The first sentence of `text`, without its full stop.
 QString FirstSentence(const QString& text) {
     const qsizetype end = text.indexOf(QStringLiteral(". "));
     QString first = end < 0 ? text : text.left(end + 1);
@@ -12,6 +15,8 @@ QString FirstSentence(const QString& text) {
     }
     return first;
 }
+
+} // namespace
 
 void ApplyHelp(QWidget* page, std::span<const ControlHelp> help) {
     for (const ControlHelp& entry : help) {

@@ -20,7 +20,4 @@ struct ControlHelp {
 // none of their own.
 void ApplyHelp(QWidget* page, std::span<const ControlHelp> help);
 
-// The first sentence of `text`, without its full stop.
-QString FirstSentence(const QString& text);
-
 } // namespace talverwick
